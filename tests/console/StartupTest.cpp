@@ -164,8 +164,7 @@ TEST_F(StartupTest, LocaleLanguageIgnoresTheMaskAndAFrenchLocaleGivesEnglish) {
   EXPECT_EQ(startup.Language, Spanish);
   EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), Spanish);
   EXPECT_FALSE(window.LangEnabled[Spanish - 1]);
-  // Spanish has no built-in texts: every text falls back to English.
-  EXPECT_EQ(window.Text("IDS_10"), "This is a Critical Error.");
+  EXPECT_EQ(window.Text("IDS_10"), "Este es un error crítico.");
 
   startup.InitialiseLanguage(12);
   EXPECT_EQ(startup.Language, English);
@@ -318,13 +317,18 @@ TEST_F(StartupTest, YourLanguageShowsBothTextsOnTwoLinesInTheActiveLanguage) {
       "Jeśli chcesz pomóc przetłumaczyć ten program\r\nna swój język, wyślij mi proszę e-mail.");
 }
 
-TEST_F(StartupTest, TranslationFileAddsALanguageAndEnglishFillsItsGaps) {
+// A file corrects single texts of a built-in language; the texts it leaves out stay built in,
+// and a text it empties shows in English.
+TEST_F(StartupTest, TranslationFileReplacesSingleBuiltInTextsAndAnEmptyOneShowsEnglish) {
   WriteData("Telvane.ini", "[General]\nLanguage=3\n");
-  WriteData("Telvane.sib", "[Main.3]\nSpTBXExit = Quitter\n[MTEs.3]\nIDS_107 = \"Juge : \"\n");
+  WriteData("Telvane.sib", "[Main.3]\nSpTBXExit = Fermer\nIDS_8 =\n[MTEs.3]\nIDS_107 = \"J. \"\n");
   Start();
-  EXPECT_EQ(window.siLangRT1.Text("SpTBXExit"), "Quitter");
-  EXPECT_EQ(window.Text("IDS_7"), "If you are willing to help translate this program");
-  EXPECT_EQ(engine.Text("IDS_107"), "Juge : ");
+  EXPECT_EQ(window.siLangRT1.Text("SpTBXExit"), "Fermer");
+  EXPECT_EQ(window.siLangRT1.Text("btnStop"), "Tout annuler");
+  EXPECT_EQ(window.Text("IDS_7"), "Si vous souhaitez aider à traduire ce programme");
+  EXPECT_EQ(window.Text("IDS_8"), "into your language, please send me an email.");
+  EXPECT_EQ(engine.Text("IDS_107"), "J. ");
+  EXPECT_EQ(engine.Text("IDS_106"), "Fin de la recherche des MTE");
   EXPECT_TRUE(window.mmo1.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "common/Text.h"
 #include "console/BuiltInTranslations.h"
 #include "console/Languages.h"
 #include "console/MainModel.h"
@@ -46,33 +47,71 @@ TEST(TranslationFileTest, MalformedTextsAreRejectedWhole) {
   }
 }
 
-// Every text either window shows in English has its own text in each built-in language, and
-// all built-in languages translate the same keys.
-TEST(TranslationFileTest, BuiltInLanguagesTranslateEveryTextOfBothWindows) {
+// The built-in tables, parsed: the keys each (window, language) section gives a text, and the
+// judge labels by language.
+struct BuiltIn {
+  std::map<std::pair<std::string, int>, std::set<std::string>> keys;
+  std::map<int, std::string> judgeLabels;
+};
+
+BuiltIn ParseBuiltIns() {
+  BuiltIn builtIn;
+  for (std::string_view table : BuiltInTranslationTexts()) {
+    ParsedTranslations parsed = ParseTranslations(table);
+    EXPECT_EQ(parsed.Error, "") << table.substr(0, 80);
+    for (const TranslationEntry& entry : parsed.Entries) {
+      EXPECT_NE(entry.Text, "") << entry.Window << "." << entry.Language << " " << entry.Key;
+      builtIn.keys[{entry.Window, entry.Language}].insert(entry.Key);
+      if (entry.Window == "MTEs" && entry.Key == "IDS_107") builtIn.judgeLabels[entry.Language] = entry.Text;
+    }
+  }
+  return builtIn;
+}
+
+// Every language but English is built in, and each translates exactly the texts either window
+// shows in English: a missing key would show English in the middle of the language, an extra
+// one is a misspelt key that never shows.
+TEST(TranslationFileTest, EveryBuiltInLanguageTranslatesExactlyTheEnglishTextsOfBothWindows) {
   VirtualClock clock;
   MemoryPort port{&clock};
   MainModel window;
   TfrmMTEs engine{port, clock, window};
   const std::map<std::string, std::vector<std::string>> english = {
       {"Main", window.siLangRT1.Keys()}, {"MTEs", engine.siLangRT2.Keys()}};
-  std::map<std::pair<std::string, int>, std::set<std::string>> translated;
-  for (std::string_view table : BuiltInTranslationTexts()) {
-    ParsedTranslations parsed = ParseTranslations(table);
-    ASSERT_EQ(parsed.Error, "");
-    for (const TranslationEntry& entry : parsed.Entries) {
-      EXPECT_NE(entry.Text, "") << entry.Window << "." << entry.Language << " " << entry.Key;
-      translated[{entry.Window, entry.Language}].insert(entry.Key);
+  const BuiltIn builtIn = ParseBuiltIns();
+  for (const auto& [section, keys] : builtIn.keys) {
+    EXPECT_GT(section.second, English) << "section [" << section.first << "." << section.second
+                                       << "] would replace the English texts";
+    EXPECT_EQ(english.count(section.first), 1u) << "no window " << section.first;
+  }
+  for (const auto& [name, englishKeys] : english) {
+    ASSERT_FALSE(englishKeys.empty()) << name;
+    const std::set<std::string> reference(englishKeys.begin(), englishKeys.end());
+    for (int language = English + 1; language <= Translator::LanguageCount; ++language) {
+      const auto found = builtIn.keys.find({name, language});
+      ASSERT_NE(found, builtIn.keys.end()) << "language " << language << " has no [" << name << "."
+                                           << language << "] section";
+      for (const std::string& key : reference)
+        EXPECT_EQ(found->second.count(key), 1u) << "language " << language << " lacks " << name << " " << key;
+      for (const std::string& key : found->second)
+        EXPECT_EQ(reference.count(key), 1u) << "language " << language << " has " << name << " " << key
+                                            << ", which English does not";
     }
   }
-  for (const auto& [window, keys] : english) {
-    const std::set<std::string>& reference = translated[{window, German}];
-    for (const std::string& key : keys) EXPECT_EQ(reference.count(key), 1u) << window << " " << key;
-    for (int language : {Russian, Polish, Norwegian}) {
-      const std::set<std::string>& own = translated[{window, language}];
-      EXPECT_EQ(own, reference) << window << "." << language;
-    }
+}
+
+// The judge label goes to the unit displays in ISO 8859-1, where every character outside that
+// code page would show as "?"; it is followed by the judge number, so it ends in a blank, and
+// it is no longer than the longest that is known to fit ("Richter: ").
+TEST(TranslationFileTest, EveryBuiltInJudgeLabelReachesTheUnitsUnchangedAndShort) {
+  const BuiltIn builtIn = ParseBuiltIns();
+  EXPECT_EQ(builtIn.judgeLabels.size(), static_cast<std::size_t>(Translator::LanguageCount - 1));
+  for (const auto& [language, label] : builtIn.judgeLabels) {
+    const std::string wire = Utf8ToLatin1(label);
+    EXPECT_EQ(Latin1ToUtf8(wire), label) << "language " << language;
+    EXPECT_LE(wire.size(), std::string("Richter: ").size()) << "language " << language << " '" << label << "'";
+    EXPECT_TRUE(!wire.empty() && wire.back() == ' ') << "language " << language << " '" << label << "'";
   }
-  EXPECT_EQ(translated.size(), 8u) << "a section for a language that is not built in";
 }
 
 TEST(LanguageDispatcherTest, ChangeRequestIgnoresTheActiveAndUnknownNumbers) {
