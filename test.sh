@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_packages
+ensure_packages "${telvane_package_tools[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset default
