@@ -50,7 +50,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Everything but the data folder (component DataFolder), which the maintainer scripts own.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
-# cpack installs what is built and builds nothing itself: scripts/package.sh builds the
-# programs, and the package test runs after the whole build.
+# cpack packs what is built: scripts/package.sh builds only what the package holds, and the
+# package test runs after the whole build. (Ninja never builds for cpack; with Makefiles it
+# would first build every test, unless the install step is kept apart from "all".)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
