@@ -9,8 +9,9 @@ if(WIN32)
   set(TELVANE_GUIDE_DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(TELVANE_DATA_FOLDER "$ENV{ProgramData}/Kelm/OstrelUtils" CACHE PATH "Machine-wide data folder")
 else()
-  # Help looks for the guide here, relative to the program's folder.
-  set(TELVANE_GUIDE_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/telvane)
+  # Help looks for the guide here, relative to the program's folder: not in share/doc, which
+  # a system may leave out (Debian allows it), so the documentation folder holds a link to it.
+  set(TELVANE_GUIDE_DESTINATION ${CMAKE_INSTALL_DATADIR}/telvane)
   set(TELVANE_DATA_FOLDER "/var/lib/Kelm/OstrelUtils" CACHE PATH "Machine-wide data folder")
 endif()
 
@@ -38,6 +39,9 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/telvane)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
+  file(CREATE_LINK ../../telvane/user-guide.md ${PROJECT_BINARY_DIR}/packaging/user-guide.md SYMBOLIC)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/user-guide.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/telvane)
 
   # Manual pages are installed compressed, as man-db and Debian expect; -n keeps the file
   # name and time out of the archive, so the same page always gives the same bytes.

@@ -51,7 +51,7 @@ contents() {
   local expected=(
     usr/bin/telvane usr/bin/telvane-sim
     usr/share/man/man1/telvane.1.gz usr/share/man/man1/telvane-sim.1.gz
-    usr/share/doc/telvane/user-guide.md usr/share/doc/telvane/copyright
+    usr/share/telvane/user-guide.md usr/share/doc/telvane/copyright
     usr/share/doc/telvane/changelog.gz
     usr/share/applications/telvane.desktop
     usr/share/icons/hicolor/scalable/apps/telvane.svg
@@ -70,6 +70,9 @@ contents() {
       *) fail "/$path is not a stripped ELF program: $(file -b "$root/$path")" ;;
     esac
   done
+  # Help must find the guide where a system that leaves out /usr/share/doc still has it.
+  grep -q "^lrwxrwxrwx root/root .* \./usr/share/doc/telvane/user-guide.md -> \.\./\.\./telvane/user-guide.md\$" \
+    <<<"$listing" || fail "/usr/share/doc/telvane/user-guide.md is not a link to /usr/share/telvane/user-guide.md"
   local strays
   strays=$(awk '$2 != "root/root" || $6 !~ /^\.\/usr\// { print $2, $6 }' <<<"$listing")
   [ -z "$strays" ] || fail "files not owned by root or outside /usr: $strays"
