@@ -7,12 +7,10 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_packages
 
+# Only the two programs it starts: the tests are test.sh's to build, and the same preset
+# means test.sh later builds just what is still missing.
 cmake --preset default
-cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)"
-if [ ! -x build/telvane ]; then
-  echo "build/telvane was not built: the window is not part of this build yet." >&2
-  exit 1
-fi
+cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" --target telvane telvane-sim
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: neither DISPLAY nor WAYLAND_DISPLAY is set, so the window cannot be shown." >&2
   exit 1

@@ -8,7 +8,7 @@ std::string HelpTarget(const std::string& programFolder) {
   const std::string candidates[] = {
       programFolder + HelpProgramName,
       programFolder + UserGuideName,
-      programFolder + "../share/doc/telvane/" + UserGuideName,
+      programFolder + "../share/telvane/" + UserGuideName,
   };
   for (const std::string& candidate : candidates) {
     std::error_code error;

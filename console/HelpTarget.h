@@ -13,7 +13,7 @@ inline constexpr const char* HelpProgramName = "Telvane_Help";
 inline constexpr const char* UserGuideName = "user-guide.md";
 
 // `programFolder` ends with the path separator. The help program, else the first user guide
-// found (beside the program in the build tree and on Windows, in share/doc/telvane of an
+// found (beside the program in the build tree and on Windows, in share/telvane of an
 // installation elsewhere); empty when there is neither.
 std::string HelpTarget(const std::string& programFolder);
 

@@ -6,6 +6,10 @@ telvane_packages=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libsimpleini-dev fonts-dejavu-core fonts-wqy-microhei
 )
+# What making and checking the Debian package needs besides: dpkg-shlibdeps and
+# dpkg-parsechangelog, file (CPack finds the programs with it), fakeroot, groff and the
+# desktop-entry and AppStream validators.
+telvane_package_tools=(dpkg-dev file fakeroot groff-base desktop-file-utils appstream)
 
 ensure_packages() {
   local missing=() pkg

@@ -26,8 +26,8 @@ class HelpTargetTest : public ::testing::Test {
 TEST_F(HelpTargetTest, HelpProgramFirstThenTheGuideBesideTheProgramThenTheInstalledGuide) {
   EXPECT_EQ(Target(), "");
 
-  Touch(root_ / "share/doc/telvane" / UserGuideName);
-  EXPECT_EQ(fs::weakly_canonical(Target()), root_ / "share/doc/telvane" / UserGuideName);
+  Touch(root_ / "share/telvane" / UserGuideName);
+  EXPECT_EQ(fs::weakly_canonical(Target()), root_ / "share/telvane" / UserGuideName);
 
   Touch(root_ / "bin" / UserGuideName);
   EXPECT_EQ(fs::path(Target()), root_ / "bin" / UserGuideName);
