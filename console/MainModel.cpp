@@ -1,6 +1,5 @@
 #include "console/MainModel.h"
 
-#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -18,8 +17,6 @@ std::string UnitLabel(std::string_view stem, int n) {
 }
 
 }  // namespace
-
-int SpinEdit::Value() const { return ParseInt(Trim(Text)).value_or(Min); }
 
 MainModel::MainModel() {
   LoadMainTexts(siLangRT1);
@@ -83,6 +80,28 @@ void MainModel::ClearEchoTestResults() {
   for (int n = 1; n <= MaxUnits; ++n) SetLabel(UnitLabel("lblRead", n), "");
 }
 
+void MainModel::DisplayAward(std::string_view a, std::string_view m) {
+  int p = m.size() < 2 ? 0 : UnitNumber(m[1]);
+  if (p == 0) return;
+  SetLabel("Awd" + std::to_string(p), a);
+}
+
+AwardColumn MainModel::Awards() const {
+  AwardColumn awards;
+  for (int n = 1; n <= MaxUnits; ++n) awards[static_cast<std::size_t>(n - 1)] = Label("Awd" + std::to_string(n));
+  return awards;
+}
+
+// Counters exist only for the eleven unit characters; any other character counts nothing.
+void MainModel::CountEcho(std::string_view stem, char s) {
+  if (UnitNumber(s) == 0) return;
+  std::string name = std::string(stem) + s;
+  SetLabel(name, std::to_string(ParseInt(Label(name)).value_or(0) + 1));
+}
+
+void MainModel::EchoWrite(char s) { CountEcho("lblWrite", s); }
+void MainModel::EchoRead(char s) { CountEcho("lblRead", s); }
+
 void MainModel::SetMenu() {
   const TfrmMTEs& engine = Engine();
   bool units = engine.MACList.Count() > 0;
@@ -131,68 +150,5 @@ void MainModel::ReportError(std::string_view text) {
   std::cerr << "telvane: " << text << '\n';
   Trace("*** " + std::string(text));
 }
-
-const SpinEdit& MainModel::Spin(std::string_view name) const {
-  auto it = spins_.find(name);
-  if (it == spins_.end()) throw std::invalid_argument("no spin edit named " + std::string(name));
-  return it->second;
-}
-
-SpinEdit& MainModel::SpinRef(std::string_view name) {
-  auto it = spins_.find(name);
-  if (it == spins_.end()) throw std::invalid_argument("no spin edit named " + std::string(name));
-  return it->second;
-}
-
-int MainModel::SpinValue(std::string_view name) const { return Spin(name).Value(); }
-
-void MainModel::ShowSpin(std::string_view name, std::string text) {
-  SpinEdit& spin = SpinRef(name);
-  if (spin.Text == text) return;
-  spin.Text = std::move(text);
-  Changed(Change::Spin, name);
-  SpinChanged(name);
-}
-
-void MainModel::SpinTyped(std::string_view name, std::string_view text) { ShowSpin(name, std::string(text)); }
-
-void MainModel::SpinFocusLost(std::string_view name) {
-  const SpinEdit& spin = Spin(name);
-  ShowSpin(name, std::to_string(std::clamp(spin.Value(), spin.Min, spin.Max)));
-}
-
-void MainModel::SpinStep(std::string_view name, int steps) {
-  const SpinEdit& spin = Spin(name);
-  ShowSpin(name, std::to_string(std::clamp(spin.Value() + steps * spin.Step, spin.Min, spin.Max)));
-}
-
-void MainModel::SetSpinValue(std::string_view name, int value) {
-  const SpinEdit& spin = Spin(name);
-  ShowSpin(name, std::to_string(std::clamp(value, spin.Min, spin.Max)));
-}
-
-void MainModel::SpinChanged(std::string_view name) {
-  if (name == "seLoops") seLoopsChange();
-  else if (name == "seEchoInterval") seEchoIntervalChange();
-  else if (name == "seMTEInterval") seMTEIntervalChange();
-  else if (name == "seAwardInterval") seAwardIntervalChange();
-  else if (name == "seJudgeNoInterval") seJudgeNoIntervalChange();
-  else if (name == "seNextDive") seNextDiveChange();
-  else if (name == "seReset") seResetChange();
-}
-
-void MainModel::seLoopsChange() { Engine().DoTime(); }
-
-void MainModel::seEchoIntervalChange() {
-  EchoIntervalValue = SpinValue("seEchoInterval");
-  Engine().DoTime();
-}
-
-void MainModel::seMTEIntervalChange() { Engine().FindInterval = SpinValue("seMTEInterval"); }
-void MainModel::seAwardIntervalChange() { Engine().AwardInterval = SpinValue("seAwardInterval"); }
-void MainModel::seJudgeNoIntervalChange() { Engine().JudgeNoInterval = SpinValue("seJudgeNoInterval"); }
-void MainModel::seNextDiveChange() { Engine().NextDiveInterval = SpinValue("seNextDive"); }
-// A new value restarts a running serial-query countdown (the timer's own rule).
-void MainModel::seResetChange() { Engine().MACTimer->SetInterval(SpinValue("seReset")); }
 
 }  // namespace telvane

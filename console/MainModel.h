@@ -3,7 +3,8 @@
 // colours, command enabling, spin-edit values, the port selector, the trace and the cursor.
 // It implements what the engine needs of the window, and holds the operator's handlers under
 // the window's names; the Qt window renders this model and forwards input to those handlers.
-// The operation handlers are defined beside the engine methods they drive (operations/).
+// The command handlers are in Handlers.cpp, the spin edits' in SpinEdits.cpp, the port
+// selector's in PortSelection.cpp.
 #include <array>
 #include <functional>
 #include <map>
@@ -62,7 +63,7 @@ class MainModel : public MainWindow {
   void ClearEchoTestResults() override;
   void SetMenu() override;
   void DisplayAward(std::string_view a, std::string_view m) override;
-  void SendAllAwards() override;
+  AwardColumn Awards() const override;
   void EchoWrite(char s) override;
   void EchoRead(char s) override;
   void SetLabel(std::string_view name, std::string_view text) override;
@@ -156,6 +157,7 @@ class MainModel : public MainWindow {
  private:
   TfrmMTEs& Engine() const;
   void Changed(Change change, std::string_view name = {});
+  void CountEcho(std::string_view stem, char s);
   void ShowSpin(std::string_view name, std::string text);
   void SpinChanged(std::string_view name);
   SpinEdit& SpinRef(std::string_view name);

@@ -47,18 +47,23 @@ class TfrmMTEs {
   void DoMACAddress(const std::string& msg);
 
   // Discovery, reset and addressing.
+  void ForgetUnits();
   void FindMTEs();
   void ResetAllMTEs();
   void SetAddresses();
   void ShowStatusScreen();
   void SendBuzz();
+  void SetKeepAlive(bool on);
 
   // Dive broadcast.
+  void SendNextDive();
   void SendDive(std::string_view diveStr);
   void WriteDiveToOneMTE(std::string_view de);
 
   // Award polling.
   void GetAwards();
+  void SendAllAwards(const AwardColumn& awards);
+  void CancelAll();
 
   // Echo test and duration estimate.
   void RunEchoTest(int loop);

@@ -2,13 +2,19 @@
 // What the engine needs of the main window. The Qt-free window model implements it; the Qt
 // window renders that model. Labels are found by their fixed composed names: "Awd" + unit
 // number, "lblWrite"/"lblRead" + unit character, "lblTime". Texts are UTF-8.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "link/Frame.h"
+
 namespace telvane {
 
 enum class Cursor { Normal, Wait };
+
+// The award column: the texts of "Awd1" to "Awd11", judge n at index n - 1.
+using AwardColumn = std::array<std::string, MaxUnits>;
 
 class MainWindow {
  public:
@@ -22,7 +28,7 @@ class MainWindow {
   // Command enabling from the port state and the number of registered units.
   virtual void SetMenu() = 0;
   virtual void DisplayAward(std::string_view a, std::string_view m) = 0;
-  virtual void SendAllAwards() = 0;
+  virtual AwardColumn Awards() const = 0;
   virtual void EchoWrite(char s) = 0;
   virtual void EchoRead(char s) = 0;
 

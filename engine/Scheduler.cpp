@@ -66,7 +66,7 @@ void TfrmMTEs::ScanTimerTimer() {
     frmMain.Trace(Text("IDS_104"));
     frmMain.Trace(Text("IDS_105"));
     frmMain.Trace("");
-    frmMain.SendAllAwards();
+    SendAllAwards(frmMain.Awards());
     DisplayingAwards = true;
   }
   if (Scanning) {

@@ -1,31 +1,15 @@
 // Discovery, reset and addressing: Find MTEs, Reset All MTEs with the serial-code queries and
 // address assignment, Status Screen, Buzz and Keep Alive.
 #include "common/Text.h"
-#include "console/MainModel.h"
 #include "engine/MTEs.h"
 #include "link/Commands.h"
 
 namespace telvane {
 
-void MainModel::SpTBXFindMTEsClick() {
-  TfrmMTEs& engine = Engine();
-  SetCursor(Cursor::Wait);
-  ResetLEDs();
-  ClearAwards();
-  ClearEchoTestResults();
-  engine.PendingList.Clear();
-  engine.MACList.Clear();
-  engine.FindMTEs();
-}
-
-void MainModel::SpTBXResetAllClick() { Engine().ResetAllMTEs(); }
-void MainModel::SpTBXStatusScrClick() { Engine().ShowStatusScreen(); }
-void MainModel::SpTBXBuzzClick() { Engine().SendBuzz(); }
-
-void MainModel::cbKeepAliveClick(bool checked) {
-  KeepAliveChecked = checked;
-  if (checked) Engine().AliveTimer->Start();
-  else Engine().AliveTimer->Stop();
+// A scan from scratch: the units found before and their pending frames are forgotten.
+void TfrmMTEs::ForgetUnits() {
+  PendingList.Clear();
+  MACList.Clear();
 }
 
 void TfrmMTEs::FindMTEs() {
@@ -90,6 +74,12 @@ void TfrmMTEs::ShowStatusScreen() {
 void TfrmMTEs::SendBuzz() {
   SendList.Add(BuzzFrame());
   ScanTimer->Start();
+}
+
+// The keep-alive timer runs exactly while the operator's box is ticked.
+void TfrmMTEs::SetKeepAlive(bool on) {
+  if (on) AliveTimer->Start();
+  else AliveTimer->Stop();
 }
 
 }  // namespace telvane

@@ -1,7 +1,6 @@
 // Dive broadcast: Next Dive sends the next sample dive to all units; a click on a unit's
 // indicator writes the current dive to that unit alone.
 #include "common/Text.h"
-#include "console/MainModel.h"
 #include "engine/MTEs.h"
 #include "link/Commands.h"
 
@@ -13,18 +12,10 @@ std::string DiveField(std::string_view line) { return Trim(line.substr(0, 10)); 
 std::string NameField(std::string_view line) { return line.size() < 12 ? std::string() : Trim(line.substr(11, 16)); }
 }  // namespace
 
-void MainModel::SpTBXNextDiveClick() {
-  TfrmMTEs& engine = Engine();
-  ClearEchoTestResults();
-  ClearAwards();
-  engine.DiveIndex = (engine.DiveIndex + 1) % 10;
-  engine.SendDive(TfrmMTEs::DiveTable[static_cast<std::size_t>(engine.DiveIndex)]);
-}
-
-void MainModel::LEDClick(std::string_view ledName) {
-  int n = ParseInt(ledName.substr(std::min<std::size_t>(3, ledName.size()))).value_or(0);
-  if (n < 1 || n > MaxUnits) return;
-  Engine().WriteDiveToOneMTE(OneUnitAddress(n));
+// The first use after start gives dive 0, and dive 9 is followed by dive 0.
+void TfrmMTEs::SendNextDive() {
+  DiveIndex = (DiveIndex + 1) % static_cast<int>(DiveTable.size());
+  SendDive(DiveTable[static_cast<std::size_t>(DiveIndex)]);
 }
 
 void TfrmMTEs::SendDive(std::string_view diveStr) {

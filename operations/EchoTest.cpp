@@ -3,33 +3,10 @@
 #include <cstdint>
 
 #include "common/Text.h"
-#include "console/MainModel.h"
 #include "engine/MTEs.h"
 #include "link/Commands.h"
 
 namespace telvane {
-
-void MainModel::SpTBXEchoClick() {
-  TfrmMTEs& engine = Engine();
-  engine.SendList.Clear();
-  Trace("");
-  Trace(Text("IDS_6"));
-  Trace("");
-  ClearEchoTestResults();
-  engine.RunEchoTest(engine.Loops);
-}
-
-namespace {
-// Counters exist only for the eleven unit characters; any other character counts nothing.
-void Count(MainModel& window, std::string_view stem, char s) {
-  if (UnitNumber(s) == 0) return;
-  std::string name = std::string(stem) + s;
-  window.SetLabel(name, std::to_string(ParseInt(window.Label(name)).value_or(0) + 1));
-}
-}  // namespace
-
-void MainModel::EchoWrite(char s) { Count(*this, "lblWrite", s); }
-void MainModel::EchoRead(char s) { Count(*this, "lblRead", s); }
 
 void TfrmMTEs::SetEchoTestResults() {
   for (const auto& j : JudgeList) {
