@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/MainModel.h"
-#include "console/qt/Guard.h"
+#include "console/Guard.h"
 
 class QAction;
 class QCheckBox;
