@@ -38,12 +38,12 @@ MainModel::MainModel() {
 }
 
 TfrmMTEs& MainModel::Engine() const {
-  if (!frmMTEs) throw std::logic_error("main window used before the engine was attached");
-  return *frmMTEs;
+  if (!frmMTEs_) throw std::logic_error("main window used before the engine was attached");
+  return *frmMTEs_;
 }
 
-void MainModel::Changed(Change change, std::string_view name) {
-  if (onChange_) onChange_(change, name);
+void MainModel::Changed(Change change, std::string_view name, int unit) {
+  if (onChange_) onChange_(change, name, unit);
 }
 
 void MainModel::ShowMessage(MessageKind kind, const std::string& text, const std::string& detail) {
@@ -61,13 +61,13 @@ void MainModel::SetLED(std::string_view add, int bat) {
   int unit = add.empty() ? 0 : UnitNumber(add.front());
   if (unit == 0) return;
   LEDs[static_cast<std::size_t>(unit - 1)] = bat >= 50 ? LedColour::Lime : bat >= 30 ? LedColour::Yellow : LedColour::Red;
-  Changed(Change::Led, "LED" + std::to_string(unit));
+  Changed(Change::Led, {}, unit);
 }
 
 void MainModel::ResetLEDs() {
   for (int n = 1; n <= MaxUnits; ++n) {
     LEDs[static_cast<std::size_t>(n - 1)] = LedColour::Silver;
-    Changed(Change::Led, "LED" + std::to_string(n));
+    Changed(Change::Led, {}, n);
   }
 }
 
@@ -125,7 +125,7 @@ std::string MainModel::Label(std::string_view name) const {
   return it == labels_.end() ? std::string() : it->second;
 }
 
-void MainModel::SetPortItems(const std::vector<std::string>& items) {
+void MainModel::SetPortItems(const std::vector<PortItem>& items) {
   PortItems = items;
   PortItemIndex = -1;
   Changed(Change::PortItems);

@@ -44,14 +44,16 @@ enum class Change {
 
 class MainModel : public MainWindow {
  public:
-  using ChangeHandler = std::function<void(Change change, std::string_view name)>;
+  // `name` is the label or spin edit of a Label or Spin change, `unit` (1 to 11) the indicator
+  // of a Led change.
+  using ChangeHandler = std::function<void(Change change, std::string_view name, int unit)>;
   // `detail` may carry the operating system's reason under the main text.
   using MessageHandler =
       std::function<void(MessageKind kind, const std::string& text, const std::string& detail)>;
 
   MainModel();
 
-  void AttachEngine(TfrmMTEs& engine) { frmMTEs = &engine; }
+  void AttachEngine(TfrmMTEs& engine) { frmMTEs_ = &engine; }
   void SetOnChange(ChangeHandler handler) { onChange_ = std::move(handler); }
   // Modal message boxes; the view shows them, tests record them.
   void SetOnMessage(MessageHandler handler) { onMessage_ = std::move(handler); }
@@ -71,7 +73,7 @@ class MainModel : public MainWindow {
   int SpinValue(std::string_view name) const override;
   int EchoInterval() const override { return EchoIntervalValue; }
   std::string TimeSeparator() const override { return TimeSeparatorText; }
-  void SetPortItems(const std::vector<std::string>& items) override;
+  void SetPortItems(const std::vector<PortItem>& items) override;
   void Trace(std::string_view line) override;
   void SetCursor(Cursor cursor) override;
   void ReportError(std::string_view text) override;
@@ -136,7 +138,7 @@ class MainModel : public MainWindow {
   bool EchoEnabled = true;
   bool MiscEnabled = true;
   Cursor ScreenCursor = Cursor::Normal;
-  std::vector<std::string> PortItems;
+  std::vector<PortItem> PortItems;
   int PortItemIndex = -1;
   bool KeepAliveChecked = false;
   // The form's stored state, kept when start-up stops early: "Telvane Utility", every language
@@ -152,16 +154,17 @@ class MainModel : public MainWindow {
   std::string TimeSeparatorText = ":";
 
   Translator siLangRT1;
-  TfrmMTEs* frmMTEs = nullptr;
 
  private:
   TfrmMTEs& Engine() const;
-  void Changed(Change change, std::string_view name = {});
+  void Changed(Change change, std::string_view name = {}, int unit = 0);
   void CountEcho(std::string_view stem, char s);
   void ShowSpin(std::string_view name, std::string text);
   void SpinChanged(std::string_view name);
   SpinEdit& SpinRef(std::string_view name);
 
+  // The engine the handlers drive; the view reaches it only through the handlers.
+  TfrmMTEs* frmMTEs_ = nullptr;
   std::map<std::string, std::string, std::less<>> labels_;
   std::map<std::string, SpinEdit, std::less<>> spins_;
   ChangeHandler onChange_;

@@ -13,6 +13,14 @@ namespace telvane {
 
 enum class Cursor { Normal, Wait };
 
+// An item of the port selector "rgCOMPorts": the port number as shown, and the device it
+// stands for ("/dev/ttyUSB0", "COM5"), which tells the operator which adapter it is.
+struct PortItem {
+  std::string Number;
+  std::string Device;
+  bool operator==(const PortItem&) const = default;
+};
+
 // The award column: the texts of "Awd1" to "Awd11", judge n at index n - 1.
 using AwardColumn = std::array<std::string, MaxUnits>;
 
@@ -39,8 +47,7 @@ class MainWindow {
   virtual int EchoInterval() const = 0;
   // The locale's time separator, for the echo-test duration.
   virtual std::string TimeSeparator() const = 0;
-  // The items of the port selector "rgCOMPorts".
-  virtual void SetPortItems(const std::vector<std::string>& items) = 0;
+  virtual void SetPortItems(const std::vector<PortItem>& items) = 0;
 
   // Appends one line to the trace; an empty line is a separator.
   virtual void Trace(std::string_view line) = 0;

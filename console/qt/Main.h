@@ -73,7 +73,7 @@ class TfrmMain : public QWidget {
   // The toolbar band follows the window's width, the trace its height.
   void PlaceStretching();
 
-  void Render(Change change, std::string_view name);
+  void Render(Change change, std::string_view name, int unit);
   void RenderPortItems();
   void RenderMenu();
   void RenderLanguageItems();

@@ -61,7 +61,7 @@ class StartupTest : public ::testing::Test {
     window.SetOnMessage([this](MessageKind kind, const std::string& text, const std::string&) {
       messages.push_back({kind, text});
     });
-    window.SetOnChange([this](Change change, std::string_view) {
+    window.SetOnChange([this](Change change, std::string_view, int) {
       if (change == Change::Translated) ++retranslations;
     });
     window.AttachEngine(engine);

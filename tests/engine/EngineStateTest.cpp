@@ -44,7 +44,7 @@ TEST_F(EngineStateTest, StartStateAfterCreation) {
 
 TEST_F(EngineStateTest, ProbedPortsFillTheSelectorInOrderAndCommandsStartDisabled) {
   EXPECT_EQ(engine.PortList.Entries(), (std::vector<std::string>{"1", "3", "12"}));
-  EXPECT_EQ(window.PortItems, engine.PortList.Entries());
+  EXPECT_EQ(window.PortItems, (std::vector<PortItem>{{"1", "mem1"}, {"3", "mem3"}, {"12", "mem12"}}));
   EXPECT_EQ(window.PortItemIndex, -1);
   EXPECT_FALSE(window.FindMTEsEnabled);
   EXPECT_FALSE(window.NextDiveEnabled);
