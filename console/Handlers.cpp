@@ -49,9 +49,7 @@ void MainModel::btnStopClick() { Engine().CancelAll(); }
 // Echo test. RunEchoTest starts from an empty SendList itself.
 
 void MainModel::SpTBXEchoClick() {
-  Trace("");
-  Trace(Text("IDS_6"));
-  Trace("");
+  TraceBanner(Text("IDS_6"));
   ClearEchoTestResults();
   Engine().RunEchoTest(Engine().Loops);
 }

@@ -7,10 +7,6 @@
 
 namespace telvane {
 
-namespace {
-bool Has(std::string_view msg, std::string_view code) { return msg.find(code) != std::string_view::npos; }
-}  // namespace
-
 void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
   const std::string& msg = data;
   // A packet without a hexadecimal unit address is dropped unseen, as a unit line carries
@@ -19,19 +15,19 @@ void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
   auto unit = ParseHex(address);
   if (!unit || address.size() != 2) return;
   const std::string from = "<==== J" + std::to_string(*unit);
-  if (Has(msg, "4H")) {
+  if (Contains(msg, "4H")) {
     DoAwardReply(msg);
     frmMain.Trace(from + Latin1ToUtf8(ReplyField(msg, AwardText)));
   }
-  if (Has(msg, "AL")) {
+  if (Contains(msg, "AL")) {
     DoAliveReply(msg);
     frmMain.Trace(from + " Alive");
   }
-  if (Has(msg, "AY")) {
+  if (Contains(msg, "AY")) {
     DoACKReply(msg);
     frmMain.Trace(from + " ACK");
   }
-  if (Has(msg, "CF")) {
+  if (Contains(msg, "CF")) {
     // A battery field that is no number ends the packet's handling there.
     if (!DoConfigReply(msg)) {
       frmMain.ReportError("Configuration reply with unreadable battery level '" +
@@ -40,7 +36,7 @@ void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
     }
     frmMain.Trace(from + " Here");
   }
-  if (Has(msg, "MC")) {
+  if (Contains(msg, "MC")) {
     DoMACAddress(msg);
     frmMain.Trace("<==== " + Latin1ToUtf8(msg));
   }

@@ -125,6 +125,7 @@ class TfrmMTEs {
   std::array<std::array<int, 4>, MaxUnits> AckTable{};
 
  private:
+  void RestartScanTimer(int intervalMs);
   void DeviceGone(const std::string& reason);
 };
 

@@ -51,6 +51,13 @@ class MainWindow {
 
   // Appends one line to the trace; an empty line is a separator.
   virtual void Trace(std::string_view line) = 0;
+  // The lines between two separators: how the start and the end of each phase stand out.
+  template <typename... Lines>
+  void TraceBanner(const Lines&... lines) {
+    Trace("");
+    (Trace(lines), ...);
+    Trace("");
+  }
   virtual void SetCursor(Cursor cursor) = 0;
   // The general error report: failures no handler catches reach the operator here, without
   // blocking the line.

@@ -14,14 +14,10 @@ void TfrmMTEs::GetAwards() {
     std::string hh = Hex(static_cast<unsigned>(i), 2);
     PendingList.Add(hh + AwardRequest(hh + hh));
   }
-  frmMain.Trace("");
-  frmMain.Trace(Text("IDS_112"));
-  frmMain.Trace("");
+  frmMain.TraceBanner(Text("IDS_112"));
   PollingAwards = true;
   ProcessPendingList();
-  if (ScanTimer->Running()) ScanTimer->Stop();
-  ScanTimer->SetInterval(AwardInterval);
-  ScanTimer->Start();
+  RestartScanTimer(AwardInterval);
 }
 
 // Row r holds the awards of judges r+1 and r+8; there are no judges beyond 11. The awards

@@ -15,19 +15,16 @@ void TfrmMTEs::ForgetUnits() {
 void TfrmMTEs::FindMTEs() {
   JudgeList.Clear();
   Scanning = true;
-  frmMain.Trace("");
-  frmMain.Trace(Text("IDS_103"));
-  frmMain.Trace("");
+  frmMain.TraceBanner(Text("IDS_103"));
   std::string clear = ClearDisplay(AllJudges, '#');
   frmMain.Trace("==> Clear all MTE displays");
   WriteToPort(clear);
   for (int n = 1; n <= MaxUnits; ++n) FindList.Add(UnitAddress(n) + AddressInquiry(OneUnitAddress(n)));
-  if (ScanTimer->Running()) ScanTimer->Stop();
   std::string inquiry = AddressInquiry(AllJudges);
   frmMain.Trace("==> Find all MTEs");
   WriteToPort(inquiry);
-  ScanTimer->SetInterval(1600);
-  ScanTimer->Start();
+  // The per-unit inquiries wait in FindList for the first idle tick.
+  RestartScanTimer(1600);
   FindRetries = 0;
   PendingInterval = JudgeNoInterval;
 }
@@ -38,12 +35,8 @@ void TfrmMTEs::ResetAllMTEs() {
   frmMain.ClearEchoTestResults();
   frmMain.ClearAwards();
   PendingList.Clear();
-  frmMain.Trace("");
-  frmMain.Trace(Text("IDS_111"));
-  frmMain.Trace("");
-  if (ScanTimer->Running()) ScanTimer->Stop();
-  ScanTimer->SetInterval(JudgeNoInterval);
-  ScanTimer->Start();
+  frmMain.TraceBanner(Text("IDS_111"));
+  RestartScanTimer(JudgeNoInterval);
   SendList.Add(ClearDisplay(ResetClearAddr, '#'));
   MACList.Clear();
   SendList.Add(ResetFrame());

@@ -23,18 +23,14 @@ void TfrmMTEs::SendDive(std::string_view diveStr) {
     PendingList.Clear();
     PollingAwards = false;
   }
-  if (ScanTimer->Running()) ScanTimer->Stop();
-  ScanTimer->SetInterval(static_cast<int>(MACList.Count()) * 50 + NextDiveInterval);
-  ScanTimer->Start();
+  RestartScanTimer(static_cast<int>(MACList.Count()) * 50 + NextDiveInterval);
   const std::size_t units = std::min<std::size_t>(MACList.Count(), MaxUnits);
   for (std::size_t row = 0; row < AckTable.size(); ++row) AckTable[row].fill(row < units ? MaxSends : 0);
   ResendPhase = 0;
   ResendFrame = 0;
   DiveText = DiveField(diveStr);
   DiverName = NameField(diveStr);
-  frmMain.Trace("");
-  frmMain.Trace("NextDive");
-  frmMain.Trace("");
+  frmMain.TraceBanner("NextDive");
   SendList.Add(ClearDisplay(AllJudges, '$'));
   SendList.Add(ShowText(AllJudges, '$', LayoutDiverName, DiverName));
   SendList.Add(ShowText(AllJudges, '$', LayoutDiveText, DiveText));
@@ -45,9 +41,7 @@ void TfrmMTEs::WriteDiveToOneMTE(std::string_view de) {
   std::string clear = ClearDisplay(de, '#');
   frmMain.Trace("==> " + Latin1ToUtf8(clear));
   WriteToPort(clear);
-  if (ScanTimer->Running()) ScanTimer->Stop();
-  ScanTimer->SetInterval(JudgeNoInterval);
-  ScanTimer->Start();
+  RestartScanTimer(JudgeNoInterval);
   std::string_view line = DiveTable[static_cast<std::size_t>(DiveIndex < 0 ? 0 : DiveIndex)];
   SendList.Add(ShowText(de, '#', LayoutDiverName, NameField(line)));
   SendList.Add(ShowText(de, '#', LayoutDiveText, DiveField(line)));
