@@ -7,7 +7,6 @@
 
 #include "common/FileVerInf.h"
 #include "common/VersionBlockWriter.h"
-#include "console/HelpTarget.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
 #include "engine/MTEs.h"
@@ -132,7 +131,6 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndTheLocaleAndCloseWritesAllEightK
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(window.Caption, std::string("Telvane Utility v ") + ProgramVersion);
   EXPECT_EQ(startup.ProgramFolder, FolderText(root_));
-  EXPECT_EQ(startup.HelpPath, (root_ / HelpProgramName).string());
   EXPECT_EQ(startup.DataPath, FolderText(dataFolder_));
   EXPECT_EQ(window.BaudRate, "19200");
   EXPECT_EQ(window.EchoIntervalValue, 150);
@@ -277,7 +275,7 @@ TEST_F(StartupTest, VersionWithoutTranslationTableIsReportedAndStopsTheStart) {
   ASSERT_EQ(window.mmo1.size(), 1u);
   EXPECT_EQ(window.mmo1[0].rfind("*** Error #", 0), 0u) << window.mmo1[0];
   EXPECT_EQ(window.Caption, "Telvane Utility");
-  EXPECT_EQ(startup.HelpPath, (root_ / HelpProgramName).string());
+  EXPECT_EQ(startup.ProgramFolder, FolderText(root_));
   EXPECT_EQ(startup.DataPath, FolderText(dataFolder_));
   EXPECT_FALSE(startup.IniFile.has_value());
   EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), English);
