@@ -57,10 +57,11 @@ void MainModel::ShowStartState() {
   ClearEchoTestResults();
 }
 
-void MainModel::SetLED(std::string_view add, int bat) {
-  int unit = add.empty() ? 0 : UnitNumber(add.front());
+void MainModel::SetLED(std::string_view unitChar, int battery) {
+  int unit = unitChar.empty() ? 0 : UnitNumber(unitChar.front());
   if (unit == 0) return;
-  LEDs[static_cast<std::size_t>(unit - 1)] = bat >= 50 ? LedColour::Lime : bat >= 30 ? LedColour::Yellow : LedColour::Red;
+  LEDs[static_cast<std::size_t>(unit - 1)] =
+      battery >= 50 ? LedColour::Lime : battery >= 30 ? LedColour::Yellow : LedColour::Red;
   Changed(Change::Led, {}, unit);
 }
 
@@ -80,10 +81,10 @@ void MainModel::ClearEchoTestResults() {
   for (int n = 1; n <= MaxUnits; ++n) SetLabel(UnitLabel("lblRead", n), "");
 }
 
-void MainModel::DisplayAward(std::string_view a, std::string_view m) {
-  int p = m.size() < 2 ? 0 : UnitNumber(m[1]);
-  if (p == 0) return;
-  SetLabel("Awd" + std::to_string(p), a);
+void MainModel::DisplayAward(std::string_view award, std::string_view unitAddress) {
+  int unit = unitAddress.size() < 2 ? 0 : UnitNumber(unitAddress[1]);
+  if (unit == 0) return;
+  SetLabel("Awd" + std::to_string(unit), award);
 }
 
 AwardColumn MainModel::Awards() const {
@@ -93,14 +94,14 @@ AwardColumn MainModel::Awards() const {
 }
 
 // Counters exist only for the eleven unit characters; any other character counts nothing.
-void MainModel::CountEcho(std::string_view stem, char s) {
-  if (UnitNumber(s) == 0) return;
-  std::string name = std::string(stem) + s;
+void MainModel::CountEcho(std::string_view stem, char unitChar) {
+  if (UnitNumber(unitChar) == 0) return;
+  std::string name = std::string(stem) + unitChar;
   SetLabel(name, std::to_string(ParseInt(Label(name)).value_or(0) + 1));
 }
 
-void MainModel::EchoWrite(char s) { CountEcho("lblWrite", s); }
-void MainModel::EchoRead(char s) { CountEcho("lblRead", s); }
+void MainModel::EchoWrite(char unitChar) { CountEcho("lblWrite", unitChar); }
+void MainModel::EchoRead(char unitChar) { CountEcho("lblRead", unitChar); }
 
 void MainModel::SetMenu() {
   const TfrmMTEs& engine = Engine();

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's state without any widget: label texts by their fixed names, indicator
 // colours, command enabling, spin-edit values, the port selector, the trace and the cursor.
-// It implements what the engine needs of the window, and holds the operator's handlers under
-// the window's names; the Qt window renders this model and forwards input to those handlers.
+// It implements what the engine needs of the window (`MainWindow`), and holds the operator's
+// handlers under the window's names; the Qt window `TfrmMain` renders this model and forwards
+// input to those handlers.
 // The command handlers are in Handlers.cpp, the spin edits' in SpinEdits.cpp, the port
 // selector's in PortSelection.cpp.
 #include <array>
@@ -59,15 +60,15 @@ class MainModel : public MainWindow {
   void SetOnMessage(MessageHandler handler) { onMessage_ = std::move(handler); }
 
   // MainWindow.
-  void SetLED(std::string_view add, int bat) override;
+  void SetLED(std::string_view unitChar, int battery) override;
   void ResetLEDs() override;
   void ClearAwards() override;
   void ClearEchoTestResults() override;
   void SetMenu() override;
-  void DisplayAward(std::string_view a, std::string_view m) override;
+  void DisplayAward(std::string_view award, std::string_view unitAddress) override;
   AwardColumn Awards() const override;
-  void EchoWrite(char s) override;
-  void EchoRead(char s) override;
+  void EchoWrite(char unitChar) override;
+  void EchoRead(char unitChar) override;
   void SetLabel(std::string_view name, std::string_view text) override;
   std::string Label(std::string_view name) const override;
   int SpinValue(std::string_view name) const override;
@@ -158,7 +159,7 @@ class MainModel : public MainWindow {
  private:
   TfrmMTEs& Engine() const;
   void Changed(Change change, std::string_view name = {}, int unit = 0);
-  void CountEcho(std::string_view stem, char s);
+  void CountEcho(std::string_view stem, char unitChar);
   void ShowSpin(std::string_view name, std::string text);
   void SpinChanged(std::string_view name);
   SpinEdit& SpinRef(std::string_view name);

@@ -1,6 +1,7 @@
 #pragma once
-// What the engine needs of the main window. The Qt-free window model implements it; the Qt
-// window renders that model. Labels are found by their fixed composed names: "Awd" + unit
+// What the engine needs of the main window: the one way the engine reaches it. The window
+// model `MainModel` (console/) implements it; the Qt window `TfrmMain` (console/qt/) renders
+// that model. Labels are found by their fixed composed names: "Awd" + unit
 // number, "lblWrite"/"lblRead" + unit character, "lblTime". Texts are UTF-8.
 #include <array>
 #include <string>
@@ -28,17 +29,19 @@ class MainWindow {
  public:
   virtual ~MainWindow() = default;
 
-  // Indicator of the unit whose character is the first of `add`, coloured by battery level.
-  virtual void SetLED(std::string_view add, int bat) = 0;
+  // Indicator of the unit whose character is the first of `unitChar`, coloured by battery level.
+  virtual void SetLED(std::string_view unitChar, int battery) = 0;
   virtual void ResetLEDs() = 0;
   virtual void ClearAwards() = 0;
   virtual void ClearEchoTestResults() = 0;
   // Command enabling from the port state and the number of registered units.
   virtual void SetMenu() = 0;
-  virtual void DisplayAward(std::string_view a, std::string_view m) = 0;
+  // Shows the award beside the judge whose unit address ("03", "0B") it came from.
+  virtual void DisplayAward(std::string_view award, std::string_view unitAddress) = 0;
   virtual AwardColumn Awards() const = 0;
-  virtual void EchoWrite(char s) = 0;
-  virtual void EchoRead(char s) = 0;
+  // One more echo frame sent to, or acknowledged by, the unit with this character.
+  virtual void EchoWrite(char unitChar) = 0;
+  virtual void EchoRead(char unitChar) = 0;
 
   virtual void SetLabel(std::string_view name, std::string_view text) = 0;
   virtual std::string Label(std::string_view name) const = 0;

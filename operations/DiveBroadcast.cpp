@@ -18,7 +18,7 @@ void TfrmMTEs::SendNextDive() {
   SendDive(DiveTable[static_cast<std::size_t>(DiveIndex)]);
 }
 
-void TfrmMTEs::SendDive(std::string_view diveStr) {
+void TfrmMTEs::SendDive(std::string_view diveLine) {
   if (PollingAwards) {
     PendingList.Clear();
     PollingAwards = false;
@@ -28,8 +28,8 @@ void TfrmMTEs::SendDive(std::string_view diveStr) {
   for (std::size_t row = 0; row < AckTable.size(); ++row) AckTable[row].fill(row < units ? MaxSends : 0);
   ResendPhase = 0;
   ResendFrame = 0;
-  DiveText = DiveField(diveStr);
-  DiverName = NameField(diveStr);
+  DiveText = DiveField(diveLine);
+  DiverName = NameField(diveLine);
   frmMain.TraceBanner("NextDive");
   SendList.Add(ClearDisplay(AllJudges, '$'));
   SendList.Add(ShowText(AllJudges, '$', LayoutDiverName, DiverName));
@@ -37,15 +37,15 @@ void TfrmMTEs::SendDive(std::string_view diveStr) {
   SendList.Add(AwardEntryRequest(AllJudges, '$'));
 }
 
-void TfrmMTEs::WriteDiveToOneMTE(std::string_view de) {
-  std::string clear = ClearDisplay(de, '#');
+void TfrmMTEs::WriteDiveToOneMTE(std::string_view oneUnitAddress) {
+  std::string clear = ClearDisplay(oneUnitAddress, '#');
   frmMain.Trace("==> " + Latin1ToUtf8(clear));
   WriteToPort(clear);
   RestartScanTimer(JudgeNoInterval);
   std::string_view line = DiveTable[static_cast<std::size_t>(DiveIndex < 0 ? 0 : DiveIndex)];
-  SendList.Add(ShowText(de, '#', LayoutDiverName, NameField(line)));
-  SendList.Add(ShowText(de, '#', LayoutDiveText, DiveField(line)));
-  SendList.Add(AwardEntryRequest(de, '#'));
+  SendList.Add(ShowText(oneUnitAddress, '#', LayoutDiverName, NameField(line)));
+  SendList.Add(ShowText(oneUnitAddress, '#', LayoutDiveText, DiveField(line)));
+  SendList.Add(AwardEntryRequest(oneUnitAddress, '#'));
 }
 
 }  // namespace telvane

@@ -1,6 +1,6 @@
 #pragma once
-// The main window: renders the window model and forwards every operator input to the model's
-// handlers. Controls carry their fixed names as object names and their captions as accessible
+// The main window on screen: renders the window model `MainModel` and forwards every operator
+// input to the model's handlers. Controls carry their fixed names as object names and their captions as accessible
 // names, so assistive technology and automated tests can find and drive them.
 #include <QWidget>
 #include <array>
