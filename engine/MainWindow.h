@@ -1,8 +1,8 @@
 #pragma once
 // What the engine needs of the main window: the one way the engine reaches it. The window
 // model `MainModel` (console/) implements it; the Qt window `TfrmMain` (console/qt/) renders
-// that model. Labels are found by their fixed composed names: "Awd" + unit
-// number, "lblWrite"/"lblRead" + unit character, "lblTime". Texts are UTF-8.
+// that model. Labels are found by their fixed composed names: "Awd" + unit number,
+// "lblWrite"/"lblRead" + unit character, "lblTime". Texts are UTF-8.
 #include <array>
 #include <string>
 #include <string_view>
