@@ -1,11 +1,10 @@
-#include "console/Guard.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "console/Guard.h"
 #include "console/MainModel.h"
 #include "tests/support/VirtualClock.h"
 
