@@ -23,12 +23,17 @@ TEST(Guard, AFailingBodyIsReportedAndTheNextOneRuns) {
   EXPECT_EQ(window.mmo1, (Lines{"*** reply field 'x5' is no number", "*** unknown failure"}));
 }
 
-TEST(Guard, AGuardedTimerReportsAFailingTickAndKeepsTicking) {
+// A guarded timer on the virtual clock, reporting to a window model's trace.
+class GuardedTimerTest : public ::testing::Test {
+ protected:
   VirtualClock clock;
   MainModel window;
-  GuardedTimerSource timers(clock, window);
+  GuardedTimerSource timers{clock, window};
   std::unique_ptr<Timer> timer = timers.CreateTimer(100);
   int ticks = 0;
+};
+
+TEST_F(GuardedTimerTest, AFailingTickIsReportedAndTheTimerKeepsTicking) {
   timer->SetOnTimer([&] {
     if (++ticks == 1) throw std::logic_error("TakeFront on an empty list");
   });
@@ -38,12 +43,7 @@ TEST(Guard, AGuardedTimerReportsAFailingTickAndKeepsTicking) {
   EXPECT_EQ(window.mmo1, (Lines{"*** TakeFront on an empty list"}));
 }
 
-TEST(Guard, AGuardedTimerFollowsTheTimerRules) {
-  VirtualClock clock;
-  MainModel window;
-  GuardedTimerSource timers(clock, window);
-  std::unique_ptr<Timer> timer = timers.CreateTimer(100);
-  int ticks = 0;
+TEST_F(GuardedTimerTest, FollowsTheTimerRules) {
   timer->SetOnTimer([&] { ++ticks; });
   EXPECT_EQ(timer->Interval(), 100);
   EXPECT_FALSE(timer->Running());
