@@ -89,7 +89,8 @@ void MainModel::DisplayAward(std::string_view award, std::string_view unitAddres
 
 AwardColumn MainModel::Awards() const {
   AwardColumn awards;
-  for (int n = 1; n <= MaxUnits; ++n) awards[static_cast<std::size_t>(n - 1)] = Label("Awd" + std::to_string(n));
+  for (int n = 1; n <= MaxUnits; ++n)
+    awards[static_cast<std::size_t>(n - 1)] = Label("Awd" + std::to_string(n));
   return awards;
 }
 

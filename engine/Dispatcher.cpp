@@ -31,7 +31,8 @@ void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
     // A battery field that is no number ends the packet's handling there.
     if (!DoConfigReply(msg)) {
       frmMain.ReportError("Configuration reply with unreadable battery level '" +
-                          Latin1ToUtf8(ReplyField(msg, ConfigBattery)) + "' not handled: " + Latin1ToUtf8(msg));
+                          Latin1ToUtf8(ReplyField(msg, ConfigBattery)) +
+                          "' not handled: " + Latin1ToUtf8(msg));
       return;
     }
     frmMain.Trace(from + " Here");
@@ -78,7 +79,8 @@ bool TfrmMTEs::DoConfigReply(const std::string& msg) {
   if (!battery) return false;
   frmMain.SetLED(unitChar, *battery);
   const std::string address = ReplyField(msg, ReplyUnitAddress);
-  PendingList.Add(address + ShowText(address + address, '$', LayoutJudgeNumber, "J:" + std::to_string(unit)));
+  PendingList.Add(address +
+                  ShowText(address + address, '$', LayoutJudgeNumber, "J:" + std::to_string(unit)));
   if (!FindList.Empty()) FindList.DeleteWithPrefix(address);
   return true;
 }
