@@ -17,6 +17,9 @@ std::optional<int> ParseHex(std::string_view text);
 // (also when the value does not fit 32 bits).
 std::optional<int> ParseInt(std::string_view text);
 
+// True when `part` stands anywhere in `text`.
+bool Contains(std::string_view text, std::string_view part);
+
 // Removes leading and trailing blanks and control characters (codes 0 to 32).
 std::string Trim(std::string_view text);
 

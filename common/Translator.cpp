@@ -13,6 +13,10 @@ void Translator::SetText(int language, std::string_view key, std::string_view te
   it->second[static_cast<std::size_t>(language - 1)] = std::string(text);
 }
 
+void Translator::SetEnglish(std::span<const EnglishText> texts) {
+  for (const EnglishText& entry : texts) SetText(English, entry.Key, entry.Text);
+}
+
 std::string Translator::TextIn(int language, std::string_view key) const {
   auto it = texts_.find(key);
   if (it == texts_.end()) return {};

@@ -4,11 +4,18 @@
 // falls back to English where that text is empty.
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace telvane {
+
+// One text of a window's built-in English table: a control name or an "IDS_" key, and its text.
+struct EnglishText {
+  const char* Key;
+  const char* Text;
+};
 
 class Translator {
  public:
@@ -17,6 +24,8 @@ class Translator {
 
   // Languages outside 1 to 16 are ignored.
   void SetText(int language, std::string_view key, std::string_view text);
+  // Puts a window's built-in English table in.
+  void SetEnglish(std::span<const EnglishText> texts);
   std::string Text(std::string_view key) const;
   std::string TextIn(int language, std::string_view key) const;
   // Every key given a text (in any language), in key order.

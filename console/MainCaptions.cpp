@@ -1,11 +1,9 @@
 #include "console/MainCaptions.h"
 
-#include <utility>
-
 namespace telvane {
 
 void LoadMainCaptions(Translator& translator) {
-  static constexpr std::pair<const char*, const char*> kEnglish[] = {
+  static constexpr EnglishText kEnglish[] = {
       {"SpTBXExit", "Exit"},
       {"SpTBXFindMTEs", "Find MTEs"},
       {"SpTBXNextDive", "Next Dive"},
@@ -42,7 +40,7 @@ void LoadMainCaptions(Translator& translator) {
       {"Label16", "Award"},
       {"Label17", "Next dive (120)"},
   };
-  for (const auto& [name, text] : kEnglish) translator.SetText(Translator::English, name, text);
+  translator.SetEnglish(kEnglish);
 }
 
 }  // namespace telvane

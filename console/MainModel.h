@@ -1,9 +1,11 @@
 #pragma once
 // The main window's state without any widget: label texts by their fixed names, indicator
 // colours, command enabling, spin-edit values, the port selector, the trace and the cursor.
-// It implements what the engine needs of the window, and holds the operator's handlers under
-// the window's names; the Qt window renders this model and forwards input to those handlers.
-// The operation handlers are defined beside the engine methods they drive (operations/).
+// It implements what the engine needs of the window (`MainWindow`), and holds the operator's
+// handlers under the window's names; the Qt window `TfrmMain` renders this model and forwards
+// input to those handlers.
+// The command handlers are in Handlers.cpp, the spin edits' in SpinEdits.cpp, the port
+// selector's in PortSelection.cpp.
 #include <array>
 #include <functional>
 #include <map>
@@ -43,34 +45,36 @@ enum class Change {
 
 class MainModel : public MainWindow {
  public:
-  using ChangeHandler = std::function<void(Change change, std::string_view name)>;
+  // `name` is the label or spin edit of a Label or Spin change, `unit` (1 to 11) the indicator
+  // of a Led change.
+  using ChangeHandler = std::function<void(Change change, std::string_view name, int unit)>;
   // `detail` may carry the operating system's reason under the main text.
   using MessageHandler =
       std::function<void(MessageKind kind, const std::string& text, const std::string& detail)>;
 
   MainModel();
 
-  void AttachEngine(TfrmMTEs& engine) { frmMTEs = &engine; }
+  void AttachEngine(TfrmMTEs& engine) { frmMTEs_ = &engine; }
   void SetOnChange(ChangeHandler handler) { onChange_ = std::move(handler); }
   // Modal message boxes; the view shows them, tests record them.
   void SetOnMessage(MessageHandler handler) { onMessage_ = std::move(handler); }
 
   // MainWindow.
-  void SetLED(std::string_view add, int bat) override;
+  void SetLED(std::string_view unitChar, int battery) override;
   void ResetLEDs() override;
   void ClearAwards() override;
   void ClearEchoTestResults() override;
   void SetMenu() override;
-  void DisplayAward(std::string_view a, std::string_view m) override;
-  void SendAllAwards() override;
-  void EchoWrite(char s) override;
-  void EchoRead(char s) override;
+  void DisplayAward(std::string_view award, std::string_view unitAddress) override;
+  AwardColumn Awards() const override;
+  void EchoWrite(char unitChar) override;
+  void EchoRead(char unitChar) override;
   void SetLabel(std::string_view name, std::string_view text) override;
   std::string Label(std::string_view name) const override;
   int SpinValue(std::string_view name) const override;
   int EchoInterval() const override { return EchoIntervalValue; }
   std::string TimeSeparator() const override { return TimeSeparatorText; }
-  void SetPortItems(const std::vector<std::string>& items) override;
+  void SetPortItems(const std::vector<PortItem>& items) override;
   void Trace(std::string_view line) override;
   void SetCursor(Cursor cursor) override;
   void ReportError(std::string_view text) override;
@@ -135,7 +139,7 @@ class MainModel : public MainWindow {
   bool EchoEnabled = true;
   bool MiscEnabled = true;
   Cursor ScreenCursor = Cursor::Normal;
-  std::vector<std::string> PortItems;
+  std::vector<PortItem> PortItems;
   int PortItemIndex = -1;
   bool KeepAliveChecked = false;
   // The form's stored state, kept when start-up stops early: "Telvane Utility", every language
@@ -151,15 +155,17 @@ class MainModel : public MainWindow {
   std::string TimeSeparatorText = ":";
 
   Translator siLangRT1;
-  TfrmMTEs* frmMTEs = nullptr;
 
  private:
   TfrmMTEs& Engine() const;
-  void Changed(Change change, std::string_view name = {});
+  void Changed(Change change, std::string_view name = {}, int unit = 0);
+  void CountEcho(std::string_view stem, char unitChar);
   void ShowSpin(std::string_view name, std::string text);
   void SpinChanged(std::string_view name);
   SpinEdit& SpinRef(std::string_view name);
 
+  // The engine the handlers drive; the view reaches it only through the handlers.
+  TfrmMTEs* frmMTEs_ = nullptr;
   std::map<std::string, std::string, std::less<>> labels_;
   std::map<std::string, SpinEdit, std::less<>> spins_;
   ChangeHandler onChange_;

@@ -1,11 +1,9 @@
 #include "console/MainTexts.h"
 
-#include <utility>
-
 namespace telvane {
 
 void LoadMainTexts(Translator& translator) {
-  static constexpr std::pair<const char*, const char*> kEnglish[] = {
+  static constexpr EnglishText kEnglish[] = {
       {"IDS_1", "Failed to open COM"},
       {"IDS_2", "Using COM"},
       {"IDS_6", "Start of Echo Test"},
@@ -18,7 +16,7 @@ void LoadMainTexts(Translator& translator) {
       {"MsgDlg.Information", "Information"},
       {"MsgDlg.OK", "OK"},
   };
-  for (const auto& [key, text] : kEnglish) translator.SetText(Translator::English, key, text);
+  translator.SetEnglish(kEnglish);
 }
 
 }  // namespace telvane

@@ -15,7 +15,7 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
     return;
   }
   if (PortItemIndex >= 0) {
-    const std::string& item = PortItems[static_cast<std::size_t>(PortItemIndex)];
+    const std::string& item = PortItems[static_cast<std::size_t>(PortItemIndex)].Number;
     int n = ParseInt(item).value_or(0);
     // The speed is given only when the number changes, so a first choice of the port the
     // engine starts on (3) opens at the engine's start speed.

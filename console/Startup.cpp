@@ -6,7 +6,6 @@
 
 #include "common/FileVerInf.h"
 #include "console/DataPath.h"
-#include "console/HelpTarget.h"
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
 
@@ -27,7 +26,6 @@ Startup::Startup(MainModel& frmMain, TfrmMTEs& frmMTEs) : frmMain_(frmMain), frm
 
 void Startup::FormCreate(const std::string& programFile, int primaryLanguageId) {
   ProgramFolder = FolderOf(programFile);
-  HelpPath = ProgramFolder + HelpProgramName;
   DataPath = DataPathIn(CommonAppDataFolder());
   if (DataPath.empty()) {
     // Nothing is translated yet, so the box is in English.

@@ -38,7 +38,6 @@ class Startup {
   LanguageDispatcher siLangDispatcher1;
 
   std::string ProgramFolder;
-  std::string HelpPath;
   std::string DataPath;
   std::string VersionText;
   std::optional<Settings> IniFile;

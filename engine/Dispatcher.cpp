@@ -3,93 +3,95 @@
 #include "common/Text.h"
 #include "engine/MTEs.h"
 #include "link/Commands.h"
+#include "link/ReplyLayout.h"
 
 namespace telvane {
-
-namespace {
-bool Has(std::string_view msg, std::string_view code) { return msg.find(code) != std::string_view::npos; }
-}  // namespace
 
 void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
   const std::string& msg = data;
   // A packet without a hexadecimal unit address is dropped unseen, as a unit line carries
   // noise now and then.
-  auto unit = ParseHex(ReplyField(msg, 2, 2));
-  if (!unit || ReplyField(msg, 2, 2).size() != 2) return;
-  const std::string j = "<==== J" + std::to_string(*unit);
-  if (Has(msg, "4H")) {
+  const std::string address = ReplyField(msg, ReplyUnitAddress);
+  auto unit = ParseHex(address);
+  if (!unit || address.size() != 2) return;
+  const std::string from = "<==== J" + std::to_string(*unit);
+  if (Contains(msg, "4H")) {
     DoAwardReply(msg);
-    frmMain.Trace(j + Latin1ToUtf8(ReplyField(msg, 13, 6)));
+    frmMain.Trace(from + Latin1ToUtf8(ReplyField(msg, AwardText)));
   }
-  if (Has(msg, "AL")) {
+  if (Contains(msg, "AL")) {
     DoAliveReply(msg);
-    frmMain.Trace(j + " Alive");
+    frmMain.Trace(from + " Alive");
   }
-  if (Has(msg, "AY")) {
+  if (Contains(msg, "AY")) {
     DoACKReply(msg);
-    frmMain.Trace(j + " ACK");
+    frmMain.Trace(from + " ACK");
   }
-  if (Has(msg, "CF")) {
+  if (Contains(msg, "CF")) {
     // A battery field that is no number ends the packet's handling there.
     if (!DoConfigReply(msg)) {
       frmMain.ReportError("Configuration reply with unreadable battery level '" +
-                          Latin1ToUtf8(ReplyField(msg, 12, 2)) + "' not handled: " + Latin1ToUtf8(msg));
+                          Latin1ToUtf8(ReplyField(msg, ConfigBattery)) +
+                          "' not handled: " + Latin1ToUtf8(msg));
       return;
     }
-    frmMain.Trace(j + " Here");
+    frmMain.Trace(from + " Here");
   }
-  if (Has(msg, "MC")) {
+  if (Contains(msg, "MC")) {
     DoMACAddress(msg);
     frmMain.Trace("<==== " + Latin1ToUtf8(msg));
   }
 }
 
 void TfrmMTEs::DoAwardReply(const std::string& msg) {
-  std::string a = ReplyField(msg, 2, 2);
-  std::string w = ReplyField(msg, 13, 6);
-  SendList.Add(AwardConfirmation(a + a));
-  SendList.Add(ShowText(a + a, '$', LayoutAwardEcho, "OK" + w));
+  const std::string address = ReplyField(msg, ReplyUnitAddress);
+  const std::string award = ReplyField(msg, AwardText);
+  SendList.Add(AwardConfirmation(address + address));
+  SendList.Add(ShowText(address + address, '$', LayoutAwardEcho, "OK" + award));
   ScanTimer->Start();
-  if (UnitNumber(a[1]) != 0) frmMain.DisplayAward(w, a);
+  if (UnitNumber(address[1]) != 0) frmMain.DisplayAward(award, address);
 }
 
 void TfrmMTEs::DoAliveReply(const std::string& msg) {
-  std::string c = ReplyField(msg, 3, 1);
-  int u = UnitNumber(c[0]);
-  frmMain.SetLED(c, 0);
-  std::string a = ReplyField(msg, 2, 2);
-  SendList.Add(ShowText(a + a, '#', LayoutJudgeLabel, Utf8ToLatin1(Text("IDS_107")) + std::to_string(u)));
+  const std::string unitChar = ReplyField(msg, ReplyUnitChar);
+  const int unit = UnitNumber(unitChar[0]);
+  frmMain.SetLED(unitChar, 0);
+  const std::string address = ReplyField(msg, ReplyUnitAddress);
+  SendList.Add(ShowText(address + address, '#', LayoutJudgeLabel,
+                        Utf8ToLatin1(Text("IDS_107")) + std::to_string(unit)));
   ScanTimer->Start();
 }
 
 void TfrmMTEs::DoACKReply(const std::string& msg) {
   if (EchoRunning) {
-    frmMain.EchoRead(msg[2]);
+    frmMain.EchoRead(ReplyField(msg, ReplyUnitChar)[0]);
     return;
   }
-  if (!PendingList.Empty()) PendingList.DeleteWithPrefix(ReplyField(msg, 2, 2));
+  if (!PendingList.Empty()) PendingList.DeleteWithPrefix(ReplyField(msg, ReplyUnitAddress));
 }
 
 bool TfrmMTEs::DoConfigReply(const std::string& msg) {
-  MACList.Add(ReplyField(msg, 15, 4));
-  std::string c = ReplyField(msg, 3, 1);
-  JudgeList.Add("0" + c);
-  int u = UnitNumber(c[0]);
-  auto b = ParseInt(ReplyField(msg, 12, 2));
-  if (!b) return false;
-  frmMain.SetLED(c, *b);
-  std::string a = ReplyField(msg, 2, 2);
-  PendingList.Add(a + ShowText(a + a, '$', LayoutJudgeNumber, "J:" + std::to_string(u)));
-  if (!FindList.Empty()) FindList.DeleteWithPrefix(a);
+  MACList.Add(ReplyField(msg, ConfigSerial));
+  const std::string unitChar = ReplyField(msg, ReplyUnitChar);
+  JudgeList.Add("0" + unitChar);
+  const int unit = UnitNumber(unitChar[0]);
+  auto battery = ParseInt(ReplyField(msg, ConfigBattery));
+  if (!battery) return false;
+  frmMain.SetLED(unitChar, *battery);
+  const std::string address = ReplyField(msg, ReplyUnitAddress);
+  PendingList.Add(address +
+                  ShowText(address + address, '$', LayoutJudgeNumber, "J:" + std::to_string(unit)));
+  if (!FindList.Empty()) FindList.DeleteWithPrefix(address);
   return true;
 }
 
+// The address assigned is the number of serial codes known, not the code's place in the list.
 void TfrmMTEs::DoMACAddress(const std::string& msg) {
-  std::string s = ReplyField(msg, 11, 4);
-  MACList.Add(s);
+  const std::string serial = ReplyField(msg, SerialReplyCode);
+  MACList.Add(serial);
   std::size_t index = 0;
   for (std::size_t i = 0; i < MACList.Count(); ++i)
-    if (MACList[i].find(s) != std::string::npos) index = i;
+    if (MACList[i].find(serial) != std::string::npos) index = i;
   SendList.Add(SetAddress(MACList[index], Hex(static_cast<unsigned>(MACList.Count()), 2)));
   ScanTimer->Start();
 }

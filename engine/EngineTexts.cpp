@@ -1,11 +1,9 @@
 #include "engine/EngineTexts.h"
 
-#include <utility>
-
 namespace telvane {
 
 void LoadEngineTexts(Translator& translator) {
-  static constexpr std::pair<const char*, const char*> kEnglish[] = {
+  static constexpr EnglishText kEnglish[] = {
       {"IDS_103", "Start of MTE Scan"},
       {"IDS_104", "End of Award Polling.."},
       {"IDS_105", "..Display awards on MTEs"},
@@ -16,7 +14,7 @@ void LoadEngineTexts(Translator& translator) {
       {"IDS_112", "Start of Award Polling"},
       {"IDS_114", "End of Displaying Awards"},
   };
-  for (const auto& [key, text] : kEnglish) translator.SetText(Translator::English, key, text);
+  translator.SetEnglish(kEnglish);
 }
 
 }  // namespace telvane

@@ -61,9 +61,13 @@ void TfrmMTEs::FormClose() {
 
 void TfrmMTEs::GetPorts() {
   PortList.Clear();
-  for (int n = 1; n <= 50; ++n)
-    if (COMPort.Probe(n)) PortList.Add(std::to_string(n));
-  if (!PortList.Empty()) frmMain.SetPortItems(PortList.Entries());
+  std::vector<PortItem> items;
+  for (int n = 1; n <= 50; ++n) {
+    if (!COMPort.Probe(n)) continue;
+    PortList.Add(std::to_string(n));
+    items.push_back({std::to_string(n), COMPort.DeviceName(n)});
+  }
+  if (!items.empty()) frmMain.SetPortItems(items);
 }
 
 void TfrmMTEs::WriteToPort(std::string_view frame) {

@@ -47,21 +47,27 @@ class TfrmMTEs {
   void DoMACAddress(const std::string& msg);
 
   // Discovery, reset and addressing.
+  void ForgetUnits();
   void FindMTEs();
   void ResetAllMTEs();
   void SetAddresses();
   void ShowStatusScreen();
   void SendBuzz();
+  void SetKeepAlive(bool on);
 
   // Dive broadcast.
-  void SendDive(std::string_view diveStr);
-  void WriteDiveToOneMTE(std::string_view de);
+  void SendNextDive();
+  // `diveLine` is a line of DiveTable; `oneUnitAddress` the unit address written twice.
+  void SendDive(std::string_view diveLine);
+  void WriteDiveToOneMTE(std::string_view oneUnitAddress);
 
   // Award polling.
   void GetAwards();
+  void SendAllAwards(const AwardColumn& awards);
+  void CancelAll();
 
   // Echo test and duration estimate.
-  void RunEchoTest(int loop);
+  void RunEchoTest(int loops);
   void SetEchoTestResults();
   void EchoTimerTimer();
   void DoTime();
@@ -86,19 +92,32 @@ class TfrmMTEs {
   static constexpr int MaxSends = 4;
   static const std::array<std::string_view, 10> DiveTable;
 
-  // Lists.
+  // Lists. Sorted ones ignore an entry equal (without regard to case) to one present; the
+  // others keep insertion order. "hh" is a unit address, "01" to "0B".
+  // Port numbers found when the engine was created, as decimal text.
   StringList PortList;
+  // The serial codes (not MAC addresses) of the registered units; its count is the number of
+  // units, and address assignment numbers them in its order.
   StringList MACList{true};
+  // hh + a frame waiting for that unit's acknowledgement; re-queued until the unit answers.
   StringList PendingList{true};
+  // The judge codes of the units the last scan found: "0" + unit character ("03", "0A").
   StringList JudgeList{true};
+  // hh + the address inquiry of each unit that has not answered the scan yet.
   StringList FindList;
+  // Finished frames, sent one per scan tick (or echo tick), first in first out.
   StringList SendList;
+  // The serial queries of a reset, written straight to the port one per MAC-timer tick.
   StringList MACQueryList;
 
   // Flags.
+  // A Find MTEs scan runs; its end restores the cursor and the command enabling.
   bool Scanning = false;
+  // Award requests are out; when nothing is pending any more the awards are written back.
   bool PollingAwards = false;
+  // The awards are being written back to every display.
   bool DisplayingAwards = false;
+  // The echo test runs: acknowledgements count as echo replies, the keep-alive keeps quiet.
   bool EchoRunning = false;
 
   // Numbers; intervals in milliseconds. The settings values are put in by start-up.
@@ -120,6 +139,7 @@ class TfrmMTEs {
   std::array<std::array<int, 4>, MaxUnits> AckTable{};
 
  private:
+  void RestartScanTimer(int intervalMs);
   void DeviceGone(const std::string& reason);
 };
 

@@ -1,30 +1,47 @@
 #pragma once
-// What the engine needs of the main window. The Qt-free window model implements it; the Qt
-// window renders that model. Labels are found by their fixed composed names: "Awd" + unit
-// number, "lblWrite"/"lblRead" + unit character, "lblTime". Texts are UTF-8.
+// What the engine needs of the main window: the one way the engine reaches it. The window
+// model `MainModel` (console/) implements it; the Qt window `TfrmMain` (console/qt/) renders
+// that model. Labels are found by their fixed composed names: "Awd" + unit number,
+// "lblWrite"/"lblRead" + unit character, "lblTime". Texts are UTF-8.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "link/Frame.h"
 
 namespace telvane {
 
 enum class Cursor { Normal, Wait };
 
+// An item of the port selector "rgCOMPorts": the port number as shown, and the device it
+// stands for ("/dev/ttyUSB0", "COM5"), which tells the operator which adapter it is.
+struct PortItem {
+  std::string Number;
+  std::string Device;
+  bool operator==(const PortItem&) const = default;
+};
+
+// The award column: the texts of "Awd1" to "Awd11", judge n at index n - 1.
+using AwardColumn = std::array<std::string, MaxUnits>;
+
 class MainWindow {
  public:
   virtual ~MainWindow() = default;
 
-  // Indicator of the unit whose character is the first of `add`, coloured by battery level.
-  virtual void SetLED(std::string_view add, int bat) = 0;
+  // Indicator of the unit whose character is the first of `unitChar`, coloured by battery level.
+  virtual void SetLED(std::string_view unitChar, int battery) = 0;
   virtual void ResetLEDs() = 0;
   virtual void ClearAwards() = 0;
   virtual void ClearEchoTestResults() = 0;
   // Command enabling from the port state and the number of registered units.
   virtual void SetMenu() = 0;
-  virtual void DisplayAward(std::string_view a, std::string_view m) = 0;
-  virtual void SendAllAwards() = 0;
-  virtual void EchoWrite(char s) = 0;
-  virtual void EchoRead(char s) = 0;
+  // Shows the award beside the judge whose unit address ("03", "0B") it came from.
+  virtual void DisplayAward(std::string_view award, std::string_view unitAddress) = 0;
+  virtual AwardColumn Awards() const = 0;
+  // One more echo frame sent to, or acknowledged by, the unit with this character.
+  virtual void EchoWrite(char unitChar) = 0;
+  virtual void EchoRead(char unitChar) = 0;
 
   virtual void SetLabel(std::string_view name, std::string_view text) = 0;
   virtual std::string Label(std::string_view name) const = 0;
@@ -33,11 +50,17 @@ class MainWindow {
   virtual int EchoInterval() const = 0;
   // The locale's time separator, for the echo-test duration.
   virtual std::string TimeSeparator() const = 0;
-  // The items of the port selector "rgCOMPorts".
-  virtual void SetPortItems(const std::vector<std::string>& items) = 0;
+  virtual void SetPortItems(const std::vector<PortItem>& items) = 0;
 
   // Appends one line to the trace; an empty line is a separator.
   virtual void Trace(std::string_view line) = 0;
+  // The lines between two separators: how the start and the end of each phase stand out.
+  template <typename... Lines>
+  void TraceBanner(const Lines&... lines) {
+    Trace("");
+    (Trace(lines), ...);
+    Trace("");
+  }
   virtual void SetCursor(Cursor cursor) = 0;
   // The general error report: failures no handler catches reach the operator here, without
   // blocking the line.

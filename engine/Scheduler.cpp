@@ -13,70 +13,66 @@ namespace {
 std::string UnitText(std::string_view frame) { return Latin1ToUtf8(FrameUnitText(frame)); }
 std::string DisplayText(std::string_view frame) { return Latin1ToUtf8(FrameDisplayText(frame)); }
 
-bool Has(std::string_view frame, std::string_view code) { return frame.find(code) != std::string_view::npos; }
-
-std::string SentLine(std::string_view f) {
-  if (Has(f, "AI")) return "==> Hello " + UnitText(f);
-  if (Has(f, "J:")) return "==> Display 'J:" + UnitText(f) + "'";
-  if (Has(f, "CN")) return "==> J" + UnitText(f) + " Award Received";
-  if (Has(f, "SR")) return "==> J" + UnitText(f) + " Award please";
-  if (Has(f, "CS")) return "==> Clear all MTE displays";
-  if (Has(f, "ST")) return "==> Display '" + DisplayText(f) + "'";
-  if (Has(f, "XX.X")) return "==> Display 'XX.X'";
-  if (Has(f, "AL")) return "==> Keep Alive";
-  if (Has(f, "SK")) return "==> Show Status Screen";
-  return "==> " + Latin1ToUtf8(f);
+std::string SentLine(std::string_view frame) {
+  if (Contains(frame, "AI")) return "==> Hello " + UnitText(frame);
+  if (Contains(frame, "J:")) return "==> Display 'J:" + UnitText(frame) + "'";
+  if (Contains(frame, "CN")) return "==> J" + UnitText(frame) + " Award Received";
+  if (Contains(frame, "SR")) return "==> J" + UnitText(frame) + " Award please";
+  if (Contains(frame, "CS")) return "==> Clear all MTE displays";
+  if (Contains(frame, "ST")) return "==> Display '" + DisplayText(frame) + "'";
+  if (Contains(frame, "XX.X")) return "==> Display 'XX.X'";
+  if (Contains(frame, "AL")) return "==> Keep Alive";
+  if (Contains(frame, "SK")) return "==> Show Status Screen";
+  return "==> " + Latin1ToUtf8(frame);
 }
 
 }  // namespace
 
 void TfrmMTEs::ScanTimerTimer() {
   if (!SendList.Empty()) {
-    std::string f = SendList.TakeFront();
-    frmMain.Trace(SentLine(f));
-    WriteToPort(f);
+    std::string frame = SendList.TakeFront();
+    frmMain.Trace(SentLine(frame));
+    WriteToPort(frame);
     return;
   }
   ScanTimer->Stop();
   if (!FindList.Empty()) {
     if (++FindRetries < 4) ProcessFindList();
     else FindList.Clear();
-    ScanTimer->SetInterval(FindInterval);
-    ScanTimer->Start();
+    RestartScanTimer(FindInterval);
     return;
   }
   if (!PendingList.Empty()) {
     ProcessPendingList();
     // Before the first scan PendingInterval is still 0, and a timer at 0 never ticks: the
     // pending frames would wait forever. The judge-number pace is what a scan would use.
-    ScanTimer->SetInterval(PendingInterval > 0 ? PendingInterval : JudgeNoInterval);
-    ScanTimer->Start();
+    RestartScanTimer(PendingInterval > 0 ? PendingInterval : JudgeNoInterval);
     return;
   }
   DoTime();
   if (DisplayingAwards) {
     DisplayingAwards = false;
-    frmMain.Trace("");
-    frmMain.Trace(Text("IDS_114"));
-    frmMain.Trace("");
+    frmMain.TraceBanner(Text("IDS_114"));
   }
   if (PollingAwards) {
     PollingAwards = false;
-    frmMain.Trace("");
-    frmMain.Trace(Text("IDS_104"));
-    frmMain.Trace(Text("IDS_105"));
-    frmMain.Trace("");
-    frmMain.SendAllAwards();
+    frmMain.TraceBanner(Text("IDS_104"), Text("IDS_105"));
+    SendAllAwards(frmMain.Awards());
     DisplayingAwards = true;
   }
   if (Scanning) {
     frmMain.SetCursor(Cursor::Normal);
     Scanning = false;
-    frmMain.Trace("");
-    frmMain.Trace(Text("IDS_106"));
-    frmMain.Trace("");
+    frmMain.TraceBanner(Text("IDS_106"));
     frmMain.SetMenu();
   }
+}
+
+// A full interval from now at the new pace, whatever the timer was doing.
+void TfrmMTEs::RestartScanTimer(int intervalMs) {
+  ScanTimer->Stop();
+  ScanTimer->SetInterval(intervalMs);
+  ScanTimer->Start();
 }
 
 void TfrmMTEs::ProcessFindList() {
@@ -89,9 +85,9 @@ void TfrmMTEs::ProcessPendingList() {
 
 void TfrmMTEs::MACTimerTimer() {
   if (!MACQueryList.Empty()) {
-    std::string f = MACQueryList.TakeFront();
-    frmMain.Trace("==> " + Latin1ToUtf8(f));
-    WriteToPort(f);
+    std::string query = MACQueryList.TakeFront();
+    frmMain.Trace("==> " + Latin1ToUtf8(query));
+    WriteToPort(query);
     return;
   }
   MACTimer->Stop();

@@ -23,7 +23,6 @@ class StringList {
 
   std::size_t Count() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
-  bool Sorted() const { return sorted_; }
   const std::string& operator[](std::size_t index) const { return entries_.at(index); }
   const std::vector<std::string>& Entries() const { return entries_; }
   auto begin() const { return entries_.begin(); }

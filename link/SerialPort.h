@@ -23,7 +23,6 @@ class SerialPort {
   virtual void SetPort(int number) = 0;
   virtual int Port() const = 0;
   virtual void SetBaud(int baud) = 0;
-  virtual int Baud() const = 0;
   // Opens with the settings above; false leaves the port closed and ErrorText() says why.
   virtual bool Open() = 0;
   virtual std::string ErrorText() const = 0;

@@ -1,49 +1,30 @@
 // Discovery, reset and addressing: Find MTEs, Reset All MTEs with the serial-code queries and
 // address assignment, Status Screen, Buzz and Keep Alive.
 #include "common/Text.h"
-#include "console/MainModel.h"
 #include "engine/MTEs.h"
 #include "link/Commands.h"
 
 namespace telvane {
 
-void MainModel::SpTBXFindMTEsClick() {
-  TfrmMTEs& engine = Engine();
-  SetCursor(Cursor::Wait);
-  ResetLEDs();
-  ClearAwards();
-  ClearEchoTestResults();
-  engine.PendingList.Clear();
-  engine.MACList.Clear();
-  engine.FindMTEs();
-}
-
-void MainModel::SpTBXResetAllClick() { Engine().ResetAllMTEs(); }
-void MainModel::SpTBXStatusScrClick() { Engine().ShowStatusScreen(); }
-void MainModel::SpTBXBuzzClick() { Engine().SendBuzz(); }
-
-void MainModel::cbKeepAliveClick(bool checked) {
-  KeepAliveChecked = checked;
-  if (checked) Engine().AliveTimer->Start();
-  else Engine().AliveTimer->Stop();
+// A scan from scratch: the units found before and their pending frames are forgotten.
+void TfrmMTEs::ForgetUnits() {
+  PendingList.Clear();
+  MACList.Clear();
 }
 
 void TfrmMTEs::FindMTEs() {
   JudgeList.Clear();
   Scanning = true;
-  frmMain.Trace("");
-  frmMain.Trace(Text("IDS_103"));
-  frmMain.Trace("");
+  frmMain.TraceBanner(Text("IDS_103"));
   std::string clear = ClearDisplay(AllJudges, '#');
   frmMain.Trace("==> Clear all MTE displays");
   WriteToPort(clear);
   for (int n = 1; n <= MaxUnits; ++n) FindList.Add(UnitAddress(n) + AddressInquiry(OneUnitAddress(n)));
-  if (ScanTimer->Running()) ScanTimer->Stop();
   std::string inquiry = AddressInquiry(AllJudges);
   frmMain.Trace("==> Find all MTEs");
   WriteToPort(inquiry);
-  ScanTimer->SetInterval(1600);
-  ScanTimer->Start();
+  // The per-unit inquiries wait in FindList for the first idle tick.
+  RestartScanTimer(1600);
   FindRetries = 0;
   PendingInterval = JudgeNoInterval;
 }
@@ -54,12 +35,8 @@ void TfrmMTEs::ResetAllMTEs() {
   frmMain.ClearEchoTestResults();
   frmMain.ClearAwards();
   PendingList.Clear();
-  frmMain.Trace("");
-  frmMain.Trace(Text("IDS_111"));
-  frmMain.Trace("");
-  if (ScanTimer->Running()) ScanTimer->Stop();
-  ScanTimer->SetInterval(JudgeNoInterval);
-  ScanTimer->Start();
+  frmMain.TraceBanner(Text("IDS_111"));
+  RestartScanTimer(JudgeNoInterval);
   SendList.Add(ClearDisplay(ResetClearAddr, '#'));
   MACList.Clear();
   SendList.Add(ResetFrame());
@@ -90,6 +67,12 @@ void TfrmMTEs::ShowStatusScreen() {
 void TfrmMTEs::SendBuzz() {
   SendList.Add(BuzzFrame());
   ScanTimer->Start();
+}
+
+// The keep-alive timer runs exactly while the operator's box is ticked.
+void TfrmMTEs::SetKeepAlive(bool on) {
+  if (on) AliveTimer->Start();
+  else AliveTimer->Stop();
 }
 
 }  // namespace telvane

@@ -3,48 +3,26 @@
 #include <cstdint>
 
 #include "common/Text.h"
-#include "console/MainModel.h"
 #include "engine/MTEs.h"
 #include "link/Commands.h"
 
 namespace telvane {
 
-void MainModel::SpTBXEchoClick() {
-  TfrmMTEs& engine = Engine();
-  engine.SendList.Clear();
-  Trace("");
-  Trace(Text("IDS_6"));
-  Trace("");
-  ClearEchoTestResults();
-  engine.RunEchoTest(engine.Loops);
-}
-
-namespace {
-// Counters exist only for the eleven unit characters; any other character counts nothing.
-void Count(MainModel& window, std::string_view stem, char s) {
-  if (UnitNumber(s) == 0) return;
-  std::string name = std::string(stem) + s;
-  window.SetLabel(name, std::to_string(ParseInt(window.Label(name)).value_or(0) + 1));
-}
-}  // namespace
-
-void MainModel::EchoWrite(char s) { Count(*this, "lblWrite", s); }
-void MainModel::EchoRead(char s) { Count(*this, "lblRead", s); }
-
 void TfrmMTEs::SetEchoTestResults() {
-  for (const auto& j : JudgeList) {
-    if (j.size() < 2) continue;
-    frmMain.SetLabel("lblWrite" + j.substr(1, 1), "0");
-    frmMain.SetLabel("lblRead" + j.substr(1, 1), "0");
+  for (const auto& judge : JudgeList) {
+    if (judge.size() < 2) continue;
+    frmMain.SetLabel("lblWrite" + judge.substr(1, 1), "0");
+    frmMain.SetLabel("lblRead" + judge.substr(1, 1), "0");
   }
 }
 
-void TfrmMTEs::RunEchoTest(int loop) {
+void TfrmMTEs::RunEchoTest(int loops) {
   SetEchoTestResults();
   SendList.Clear();
   WriteToPort(ClearDisplay(AllJudges, '#'));
-  for (int n = 1; n <= loop; ++n)
-    for (const auto& j : JudgeList) SendList.Add(ShowText(j + j, '$', LayoutEchoLoop, std::to_string(n)));
+  for (int n = 1; n <= loops; ++n)
+    for (const auto& judge : JudgeList)
+      SendList.Add(ShowText(judge + judge, '$', LayoutEchoLoop, std::to_string(n)));
   EchoTimer->SetInterval(frmMain.SpinValue("seEchoInterval"));
   EchoTimer->Start();
   EchoRunning = true;
@@ -58,13 +36,13 @@ void TfrmMTEs::EchoTimerTimer() {
     frmMain.Trace(Text("IDS_110"));
     return;
   }
-  std::string f = SendList.TakeFront();
+  std::string frame = SendList.TakeFront();
   // For an echo frame the shown text is the loop number; a frame without payload shows its code.
-  const std::string u = Latin1ToUtf8(FrameUnitText(f));
-  const std::string loopText = Latin1ToUtf8(FrameDisplayText(f));
-  frmMain.Trace("==> J" + u + "  Loop " + loopText);
-  if (f.size() >= 3) frmMain.EchoWrite(f[2]);
-  WriteToPort(f);
+  const std::string unit = Latin1ToUtf8(FrameUnitText(frame));
+  const std::string loopText = Latin1ToUtf8(FrameDisplayText(frame));
+  frmMain.Trace("==> J" + unit + "  Loop " + loopText);
+  if (frame.size() >= 3) frmMain.EchoWrite(frame[2]);
+  WriteToPort(frame);
 }
 
 void TfrmMTEs::DoTime() {

@@ -5,9 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/Text.h"
 #include "console/qt/Main.h"
-#include "engine/MTEs.h"
 
 namespace telvane {
 
@@ -61,13 +59,11 @@ void TfrmMain::RenderPortItems() {
   const int count = static_cast<int>(model_.PortItems.size());
   const int rows = (count + PortColumns - 1) / PortColumns;
   for (int i = 0; i < count; ++i) {
-    const std::string& item = model_.PortItems[static_cast<std::size_t>(i)];
-    auto* radio = new QRadioButton(QString::fromStdString(item), ports_);
+    const PortItem& item = model_.PortItems[static_cast<std::size_t>(i)];
+    auto* radio = new QRadioButton(QString::fromStdString(item.Number), ports_);
     radio->setAccessibleName(radio->text());
     radio->setChecked(i == model_.PortItemIndex);
-    if (model_.frmMTEs)
-      radio->setToolTip(
-          QString::fromStdString(model_.frmMTEs->COMPort.DeviceName(ParseInt(item).value_or(0))));
+    radio->setToolTip(QString::fromStdString(item.Device));
     grid->addWidget(radio, i % rows, i / rows);
     connect(radio, &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) Guarded(model_, [&] { model_.rgCOMPortsClick(i); });

@@ -61,7 +61,8 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   resize(ClientWidth, ClientHeight);
   move(0, 0);
   PlaceStretching();
-  model_.SetOnChange([this](Change change, std::string_view name) { Render(change, name); });
+  model_.SetOnChange(
+      [this](Change change, std::string_view name, int unit) { Render(change, name, unit); });
   model_.SetOnMessage([this](MessageKind kind, const std::string& text, const std::string& detail) {
     ShowMessage(kind, text, detail);
   });
@@ -135,14 +136,14 @@ void TfrmMain::PlaceStretching() {
   trace_->setGeometry(544, 70, 456, qMax(0, height() - 70 - TraceBottomGap));
 }
 
-void TfrmMain::Render(Change change, std::string_view name) {
+void TfrmMain::Render(Change change, std::string_view name, int unit) {
   switch (change) {
     case Change::Label:
       if (auto it = labels_.find(name); it != labels_.end())
         it->second->setText(ToQ(model_.Label(name)));
       return;
     case Change::Led:
-      RenderLed(std::stoi(std::string(name.substr(3))));
+      RenderLed(unit);
       return;
     case Change::TraceAppended:
       trace_->AppendLine(ToQ(model_.mmo1.back()));

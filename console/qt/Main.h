@@ -1,6 +1,6 @@
 #pragma once
-// The main window: renders the window model and forwards every operator input to the model's
-// handlers. Controls carry their fixed names as object names and their captions as accessible
+// The main window on screen: renders the window model `MainModel` and forwards every operator
+// input to the model's handlers. Controls carry their fixed names as object names and their captions as accessible
 // names, so assistive technology and automated tests can find and drive them.
 #include <QWidget>
 #include <array>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/MainModel.h"
-#include "console/qt/Guard.h"
+#include "console/Guard.h"
 
 class QAction;
 class QCheckBox;
@@ -73,7 +73,7 @@ class TfrmMain : public QWidget {
   // The toolbar band follows the window's width, the trace its height.
   void PlaceStretching();
 
-  void Render(Change change, std::string_view name);
+  void Render(Change change, std::string_view name, int unit);
   void RenderPortItems();
   void RenderMenu();
   void RenderLanguageItems();

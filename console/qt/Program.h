@@ -7,7 +7,7 @@
 #include "common/qt/QtTimer.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
-#include "console/qt/Guard.h"
+#include "console/Guard.h"
 #include "console/qt/Main.h"
 #include "engine/MTEs.h"
 #include "link/qt/QtSerialPort.h"

@@ -20,7 +20,6 @@ class QtSerialPort : public QObject, public SerialPort {
   void SetPort(int number) override { number_ = number; }
   int Port() const override { return number_; }
   void SetBaud(int baud) override;
-  int Baud() const override { return baud_; }
   bool Open() override;
   std::string ErrorText() const override { return error_; }
   void Close() override;

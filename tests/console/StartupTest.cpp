@@ -7,7 +7,6 @@
 
 #include "common/FileVerInf.h"
 #include "common/VersionBlockWriter.h"
-#include "console/HelpTarget.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
 #include "engine/MTEs.h"
@@ -61,7 +60,7 @@ class StartupTest : public ::testing::Test {
     window.SetOnMessage([this](MessageKind kind, const std::string& text, const std::string&) {
       messages.push_back({kind, text});
     });
-    window.SetOnChange([this](Change change, std::string_view) {
+    window.SetOnChange([this](Change change, std::string_view, int) {
       if (change == Change::Translated) ++retranslations;
     });
     window.AttachEngine(engine);
@@ -132,7 +131,6 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndTheLocaleAndCloseWritesAllEightK
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(window.Caption, std::string("Telvane Utility v ") + ProgramVersion);
   EXPECT_EQ(startup.ProgramFolder, FolderText(root_));
-  EXPECT_EQ(startup.HelpPath, (root_ / HelpProgramName).string());
   EXPECT_EQ(startup.DataPath, FolderText(dataFolder_));
   EXPECT_EQ(window.BaudRate, "19200");
   EXPECT_EQ(window.EchoIntervalValue, 150);
@@ -276,7 +274,7 @@ TEST_F(StartupTest, VersionWithoutTranslationTableIsReportedAndStopsTheStart) {
   ASSERT_EQ(window.mmo1.size(), 1u);
   EXPECT_EQ(window.mmo1[0].rfind("*** Error #", 0), 0u) << window.mmo1[0];
   EXPECT_EQ(window.Caption, "Telvane Utility");
-  EXPECT_EQ(startup.HelpPath, (root_ / HelpProgramName).string());
+  EXPECT_EQ(startup.ProgramFolder, FolderText(root_));
   EXPECT_EQ(startup.DataPath, FolderText(dataFolder_));
   EXPECT_FALSE(startup.IniFile.has_value());
   EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), English);

@@ -14,11 +14,6 @@ TEST_F(EngineStateTest, StartStateAfterCreation) {
   for (const StringList* list : {&engine.MACList, &engine.PendingList, &engine.JudgeList, &engine.FindList,
                                  &engine.SendList, &engine.MACQueryList})
     EXPECT_TRUE(list->Empty());
-  EXPECT_TRUE(engine.MACList.Sorted());
-  EXPECT_TRUE(engine.PendingList.Sorted());
-  EXPECT_TRUE(engine.JudgeList.Sorted());
-  EXPECT_FALSE(engine.FindList.Sorted());
-  EXPECT_FALSE(engine.SendList.Sorted());
   EXPECT_FALSE(engine.Scanning || engine.PollingAwards || engine.DisplayingAwards || engine.EchoRunning);
   EXPECT_EQ(engine.DiveIndex, -1);
   EXPECT_EQ(engine.PendingInterval, 0);
@@ -42,9 +37,27 @@ TEST_F(EngineStateTest, StartStateAfterCreation) {
   EXPECT_FALSE(port.IsOpen());
 }
 
+TEST_F(EngineStateTest, UnitListsSortIgnoringCaseWithoutDuplicatesAndQueuesKeepTheirOrder) {
+  struct Case {
+    const char* name;
+    StringList& list;
+    std::vector<std::string> kept;
+  };
+  const std::vector<std::string> sorted{"A", "b"}, queued{"b", "A", "a"};
+  const Case cases[] = {
+      {"MACList", engine.MACList, sorted},   {"PendingList", engine.PendingList, sorted},
+      {"JudgeList", engine.JudgeList, sorted}, {"FindList", engine.FindList, queued},
+      {"SendList", engine.SendList, queued}, {"MACQueryList", engine.MACQueryList, queued},
+  };
+  for (const Case& c : cases) {
+    for (const char* entry : {"b", "A", "a"}) c.list.Add(entry);
+    EXPECT_EQ(c.list.Entries(), c.kept) << c.name;
+  }
+}
+
 TEST_F(EngineStateTest, ProbedPortsFillTheSelectorInOrderAndCommandsStartDisabled) {
   EXPECT_EQ(engine.PortList.Entries(), (std::vector<std::string>{"1", "3", "12"}));
-  EXPECT_EQ(window.PortItems, engine.PortList.Entries());
+  EXPECT_EQ(window.PortItems, (std::vector<PortItem>{{"1", "mem1"}, {"3", "mem3"}, {"12", "mem12"}}));
   EXPECT_EQ(window.PortItemIndex, -1);
   EXPECT_FALSE(window.FindMTEsEnabled);
   EXPECT_FALSE(window.NextDiveEnabled);

@@ -77,7 +77,7 @@ TEST_F(AwardPollingTest, WriteBackRowsPairJudgesAndSkipMissingAwards) {
   window.SetLabel("Awd9", "  6.5 ");  // judge 2 gave nothing: row 1 starts with judge 9
   window.SetLabel("Awd11", "  9.0 ");
   window.SetLabel("Awd5", "  5.0 ");
-  window.SendAllAwards();
+  engine.SendAllAwards(window.Awards());
   const Row rows[] = {{0, "  7.5   8.0 "}, {1, "  6.5 "}, {2, ""}, {3, "  9.0 "}, {4, "  5.0 "}, {5, ""}, {6, ""}};
   ASSERT_EQ(engine.SendList.Count(), 8u);
   for (const auto& row : rows)

@@ -27,7 +27,7 @@ class MemoryPort : public SerialPort {
   void SetPort(int number) override { port_ = number; }
   int Port() const override { return port_; }
   void SetBaud(int baud) override { baud_ = baud; }
-  int Baud() const override { return baud_; }
+  int Baud() const { return baud_; }
   bool Open() override;
   std::string ErrorText() const override { return error_; }
   void Close() override { open_ = false; }

@@ -2,7 +2,8 @@
 // The boundaries where control enters the program from the event loop: operator input, timer
 // ticks. A failure nothing else caught is reported through the general error report (a trace
 // line and stderr) and the program goes on; nothing escapes into the event loop. Received
-// packets are guarded by the framer itself.
+// packets are guarded by the framer itself. Plain C++: the Qt window and the program wrap
+// their slots and timers in these.
 #include <exception>
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "console/qt/Guard.h"
+#include "console/Guard.h"
 
 namespace telvane {
 
