@@ -1,11 +1,10 @@
 #include "link/PortMap.h"
 
-#include <SimpleIni.h>
-
 #include <cctype>
-#include <list>
 
+#include "common/IniDocument.h"
 #include "common/Text.h"
+#include "common/WholeFile.h"
 
 namespace telvane {
 
@@ -47,17 +46,13 @@ bool IsComPrefix(std::string_view prefix) {
 
 PortMap PortMap::Load(const std::string& iniPath) {
   PortMap map;
-  CSimpleIniA ini;
-  if (ini.LoadFile(iniPath.c_str()) < 0) return map;
-  std::list<CSimpleIniA::Entry> keys;
-  ini.GetAllKeys("Ports", keys);
-  for (const auto& key : keys) {
-    // Keys are matched without regard to case, as the ini reader looks them up.
-    std::string_view name = key.pItem;
+  const IniDocument ini(ReadWholeFile(iniPath, MaxIniFileBytes).Bytes);
+  // Keys come each name once, matched without regard to case; of two names for one number
+  // ("COM5", "COM05") the first in the file counts.
+  for (const auto& [name, device] : ini.Keys("Ports")) {
     if (name.size() < 4 || !IsComPrefix(name.substr(0, 3))) continue;
-    auto n = ParseInt(name.substr(3));
-    std::string device = Trim(ini.GetValue("Ports", key.pItem, ""));
-    if (n && *n >= 1 && !device.empty()) map.overrides_[*n] = device;
+    auto n = ParseInt(std::string_view(name).substr(3));
+    if (n && *n >= 1 && !device.empty()) map.overrides_.emplace(*n, device);
   }
   return map;
 }
