@@ -186,28 +186,40 @@ std::string IniDocument::Bytes() const {
     bool found = false;
     std::size_t at = 0;
     std::size_t erase = 0;
+    std::string_view ending;  // of the line a new line follows
     enum { NoHeader, InBlock, PastBlock } block = NoHeader;
   };
   std::vector<Place> places(set_.size());
-  std::string_view lineEnd;
+  std::string_view firstEnding;
+  std::string_view lastEnding;
   ForEachLine(bytes_, [&](const ParsedLine& line) {
-    if (lineEnd.empty()) lineEnd = line.ending;
+    if (firstEnding.empty()) firstEnding = line.ending;
+    lastEnding = line.ending;
     for (std::size_t i = 0; i < set_.size(); ++i) {
       Place& place = places[i];
       if (place.found) continue;
       if (IsKey(line, set_[i].Section, set_[i].Key)) {
-        place = {true, static_cast<std::size_t>(line.value.data() - bytes_.data()),
-                 line.value.size()};
+        place.found = true;
+        place.at = static_cast<std::size_t>(line.value.data() - bytes_.data());
+        place.erase = line.value.size();
         continue;
       }
       if (line.header && place.block == Place::InBlock) place.block = Place::PastBlock;
       const bool opens = line.kind == Kind::Section && SameName(line.name, set_[i].Section);
       if (opens && place.block == Place::NoHeader) place.block = Place::InBlock;
-      if (place.block == Place::InBlock && (opens || line.kind == Kind::Key)) place.at = line.end;
+      if (place.block == Place::InBlock && (opens || line.kind == Kind::Key)) {
+        place.at = line.end;
+        place.ending = line.ending;
+      }
     }
     return true;
   });
-  if (lineEnd.empty()) lineEnd = PlatformLineEnd;
+  // New lines end as the line they follow does, so a CR of ours never meets an LF of the
+  // file's; after a last line without a line end, as the file's first line does.
+  const std::string fallback(firstEnding.empty() ? PlatformLineEnd : firstEnding);
+  auto endAfter = [&](std::string_view ending) {
+    return ending.empty() ? fallback : std::string(ending);
+  };
 
   struct Edit {
     std::size_t at;
@@ -224,7 +236,7 @@ std::string IniDocument::Bytes() const {
     }
     // A last line without its line end gets one before anything follows it.
     const bool endsLine = at == 0 || bytes_[at - 1] == '\n' || bytes_[at - 1] == '\r';
-    edits.push_back({at, 0, (endsLine ? "" : std::string(lineEnd)) + text});
+    edits.push_back({at, 0, (endsLine ? "" : fallback) + text});
   };
   std::vector<std::string_view> newSections;
   for (std::size_t i = 0; i < set_.size(); ++i) {
@@ -232,16 +244,16 @@ std::string IniDocument::Bytes() const {
     if (places[i].found)
       edits.push_back({places[i].at, places[i].erase, setting.Value});
     else if (places[i].block != Place::NoHeader)
-      insert(places[i].at, setting.Key + "=" + setting.Value + std::string(lineEnd));
+      insert(places[i].at, setting.Key + "=" + setting.Value + endAfter(places[i].ending));
     else if (std::none_of(newSections.begin(), newSections.end(),
                           [&](std::string_view s) { return SameName(s, setting.Section); }))
       newSections.push_back(setting.Section);
   }
+  const std::string end = endAfter(lastEnding);
   for (std::string_view section : newSections) {
-    std::string text = "[" + std::string(section) + "]" + std::string(lineEnd);
+    std::string text = "[" + std::string(section) + "]" + end;
     for (const Setting& setting : set_)
-      if (SameName(setting.Section, section))
-        text += setting.Key + "=" + setting.Value + std::string(lineEnd);
+      if (SameName(setting.Section, section)) text += setting.Key + "=" + setting.Value + end;
     insert(bytes_.size(), text);
   }
 

@@ -79,6 +79,19 @@ TEST(IniDocumentTest, NewKeysGoAfterTheLastKeyOfTheFirstHeaderInTheFilesLineEnds
             "COM6=/b\r\n\r\n; more\r\n[General]\r\nB=2\r\n[Hall]\r\nName=North\r\n");
 }
 
+// With mixed line ends a new line ending in the file's first (a lone CR) would swallow the
+// LF of an empty line after it.
+TEST(IniDocumentTest, NewLinesEndAsTheLineTheyFollowSoNoLineOfTheFileMerges) {
+  IniDocument ini("X\r[General]\r\nA=1\r\n\n; blank above\n");
+  ini.Set("General", "Language", "4");
+  ini.Set("Hall", "Name", "North");
+  EXPECT_EQ(ini.Bytes(),
+            "X\r[General]\r\nA=1\r\nLanguage=4\r\n\n; blank above\n[Hall]\nName=North\n");
+  std::size_t total = 0;
+  IniDocument(ini.Bytes()).NotUnderstood(10, total);
+  EXPECT_EQ(total, 1u);
+}
+
 TEST(IniDocumentTest, LinesNotUnderstoodAreNumberedByEveryKindOfLineEnd) {
   const IniDocument ini("a\r\nb\rc\n[General]\n[d\n; e\n\n=f");
   std::size_t total = 0;
