@@ -6,6 +6,8 @@ telvane_packages=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libsimpleini-dev fonts-dejavu-core
 )
+# The fuzz targets (test.sh, scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
+telvane_fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 ensure_packages() {
   local missing=() pkg
