@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "common/PlainText.h"
 
@@ -20,10 +19,14 @@ constexpr std::string_view PlatformLineEnd = "\n";
 
 enum class Kind { Blank, Comment, Section, Key, NotUnderstood };
 
+// A line as its shape shows it. A key line must also be plain text to be understood; that is
+// asked only of the key lines a question is about (IsUnderstoodKey), so a question about a
+// file of any size costs one quick walk over it.
 struct ParsedLine {
   std::size_t number = 0;
-  std::size_t end = 0;  // offset just after the line end
-  std::string_view text;
+  std::size_t end = 0;       // offset just after the line end
+  std::string_view text;     // without its line end
+  std::string_view content;  // the text without a byte order mark
   std::string_view ending;
   Kind kind = Kind::Blank;
   // A "[" line, understood or not: it ends the section before it.
@@ -31,7 +34,8 @@ struct ParsedLine {
   std::string_view name;   // a section's name or a key
   std::string_view value;  // a key's value, pointing into the bytes
   // The section the line is in: none before the first header and after a broken one.
-  std::optional<std::string_view> section;
+  bool inSection = false;
+  std::string_view section;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -49,29 +53,24 @@ bool SameName(std::string_view a, std::string_view b) {
   });
 }
 
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 // A comment is never looked into, so it may hold anything. Every other line must be plain
-// text to mean something.
-void Classify(ParsedLine& line, std::string_view content) {
-  const std::size_t first = content.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return;
+// text to mean something: headers are checked here, key lines when asked about.
+void Classify(ParsedLine& line) {
+  const std::string_view content = line.content;
+  std::size_t first = 0;
+  while (first < content.size() && IsBlank(content[first])) ++first;
+  if (first == content.size()) return;
   const char lead = content[first];
   if (lead == ';' || lead == '#') {
     line.kind = Kind::Comment;
     return;
   }
-  line.header = lead == '[';
   line.kind = Kind::NotUnderstood;
-  if (!IsPlainText(content)) return;
-  if (line.header) {
+  if (lead == '[') {
+    line.header = true;
     // Whatever follows the "]" is ignored, as the profile functions do.
     const std::size_t close = content.find(']', first);
-    if (close == std::string_view::npos) return;
+    if (close == std::string_view::npos || !IsPlainText(content)) return;
     line.kind = Kind::Section;
     line.name = TrimBlanks(content.substr(first + 1, close - first - 1));
     return;
@@ -84,32 +83,48 @@ void Classify(ParsedLine& line, std::string_view content) {
   line.value = TrimBlanks(content.substr(equals + 1));
 }
 
-// Calls `visit` for each line in order until it returns false. One pass, no copies: a file
-// of any size costs one walk per question.
+bool IsUnderstoodKey(const ParsedLine& line) {
+  return line.kind == Kind::Key && IsPlainText(line.content);
+}
+
+bool IsUnderstood(const ParsedLine& line) {
+  return line.kind == Kind::Key ? IsPlainText(line.content) : line.kind != Kind::NotUnderstood;
+}
+
+// Calls `visit` for each line in order until it returns false. One pass, no copies.
 template <typename Visit>
 void ForEachLine(std::string_view bytes, Visit&& visit) {
-  std::optional<std::string_view> section;
+  bool inSection = false;
+  std::string_view section;
   std::size_t begin = 0;
-  for (std::size_t number = 1; begin < bytes.size(); ++number) {
-    ParsedLine line;
+  const char* data = bytes.data();
+  const std::size_t size = bytes.size();
+  // One line object, its fields set for each line: clearing a whole new one per line costs
+  // more than the rest of the walk over a file of empty lines.
+  ParsedLine line;
+  for (std::size_t number = 1; begin < size; ++number) {
     line.number = number;
-    const std::size_t stop = bytes.find_first_of("\r\n", begin);
-    if (stop == std::string_view::npos) {
-      line.text = bytes.substr(begin);
-      line.end = bytes.size();
-    } else {
-      const bool crlf = bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n';
-      line.text = bytes.substr(begin, stop - begin);
-      line.ending = bytes.substr(stop, crlf ? 2 : 1);
-      line.end = stop + line.ending.size();
+    line.ending = {};
+    line.kind = Kind::Blank;
+    line.header = false;
+    line.name = {};
+    std::size_t stop = begin;
+    while (stop < size && data[stop] != '\n' && data[stop] != '\r') ++stop;
+    const std::string_view text(data + begin, stop - begin);
+    line.text = text;
+    line.content = text;
+    if (stop < size) {
+      const bool crlf = data[stop] == '\r' && stop + 1 < size && data[stop + 1] == '\n';
+      line.ending = std::string_view(data + stop, crlf ? 2 : 1);
     }
-    std::string_view content = line.text;
-    if (number == 1 && content.starts_with(ByteOrderMark)) content.remove_prefix(3);
-    Classify(line, content);
-    if (line.kind == Kind::Section)
+    line.end = stop + line.ending.size();
+    if (number == 1 && line.content.starts_with(ByteOrderMark)) line.content.remove_prefix(3);
+    Classify(line);
+    if (line.header) {
+      inSection = line.kind == Kind::Section;
       section = line.name;
-    else if (line.header)
-      section.reset();
+    }
+    line.inSection = inSection;
     line.section = section;
     if (!visit(line)) return;
     begin = line.end;
@@ -117,11 +132,12 @@ void ForEachLine(std::string_view bytes, Visit&& visit) {
 }
 
 bool InSection(const ParsedLine& line, std::string_view section) {
-  return line.section && SameName(*line.section, section);
+  return line.inSection && SameName(line.section, section);
 }
 
 bool IsKey(const ParsedLine& line, std::string_view section, std::string_view key) {
-  return line.kind == Kind::Key && InSection(line, section) && SameName(line.name, key);
+  return line.kind == Kind::Key && InSection(line, section) && SameName(line.name, key) &&
+         IsUnderstoodKey(line);
 }
 
 // A name a line can hold so that it reads back as the same name.
@@ -144,24 +160,14 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
   return found;
 }
 
-std::vector<std::pair<std::string, std::string>> IniDocument::Keys(std::string_view section) const {
-  std::vector<std::pair<std::string, std::string>> keys;
-  std::unordered_set<std::string> seen;
+void IniDocument::ForEachKey(
+    std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& visit) const {
   ForEachLine(bytes_, [&](const ParsedLine& line) {
-    if (line.kind == Kind::Key && InSection(line, section) && seen.insert(Folded(line.name)).second)
-      keys.emplace_back(line.name, line.value);
+    if (line.kind == Kind::Key && InSection(line, section) && IsUnderstoodKey(line))
+      visit(line.name, line.value);
     return true;
   });
-  for (const Setting& setting : set_) {
-    if (!SameName(setting.Section, section)) continue;
-    auto same = [&](const auto& key) { return SameName(key.first, setting.Key); };
-    auto it = std::find_if(keys.begin(), keys.end(), same);
-    if (it != keys.end())
-      it->second = setting.Value;
-    else
-      keys.emplace_back(setting.Key, setting.Value);
-  }
-  return keys;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -207,7 +213,7 @@ std::string IniDocument::Bytes() const {
       if (line.header && place.block == Place::InBlock) place.block = Place::PastBlock;
       const bool opens = line.kind == Kind::Section && SameName(line.name, set_[i].Section);
       if (opens && place.block == Place::NoHeader) place.block = Place::InBlock;
-      if (place.block == Place::InBlock && (opens || line.kind == Kind::Key)) {
+      if (place.block == Place::InBlock && (opens || IsUnderstoodKey(line))) {
         place.at = line.end;
         place.ending = line.ending;
       }
@@ -276,7 +282,7 @@ std::vector<IniDocument::Line> IniDocument::NotUnderstood(std::size_t limit,
   std::vector<Line> lines;
   total = 0;
   ForEachLine(bytes_, [&](const ParsedLine& line) {
-    if (line.kind != Kind::NotUnderstood) return true;
+    if (IsUnderstood(line)) return true;
     if (++total <= limit) lines.push_back({line.number, line.text});
     return true;
   });

@@ -11,6 +11,7 @@
 // "=" or with nothing before it, a line holding control bytes or bytes that are not UTF-8.
 // After a header that is not understood, keys belong to no section until the next header.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,11 @@ class IniDocument {
   // The value of the first key of that name in the sections of that name, or of the key as
   // set; nothing when there is none.
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
-  // Every key of the sections of that name with its value, each name once, in file order;
-  // keys set and not in the file follow.
-  std::vector<std::pair<std::string, std::string>> Keys(std::string_view section) const;
+  // Calls `visit` with every key of the sections of that name and its value, as read, in file
+  // order; a name given twice comes twice.
+  void ForEachKey(
+      std::string_view section,
+      const std::function<void(std::string_view key, std::string_view value)>& visit) const;
 
   // Sets a key in memory. When rendered, the first occurrence of the key gets the value in
   // place; a new key goes after the last key of the first header of its section, a missing

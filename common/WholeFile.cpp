@@ -18,10 +18,10 @@ namespace telvane {
 
 namespace {
 
-constexpr const char* ReadOnlyText = "the file is read-only";
-constexpr const char* NotAFileText = "not a regular file";
-constexpr const char* ForeignLinkText = "a symbolic link of another user; not followed";
-constexpr const char* DanglingLinkText = "a symbolic link to a missing file; not followed";
+constexpr const char* ReadOnlyText = "The file is read-only";
+constexpr const char* NotAFileText = "Not a regular file";
+constexpr const char* ForeignLinkText = "A symbolic link of another user; not followed";
+constexpr const char* DanglingLinkText = "A symbolic link to a missing file; not followed";
 constexpr int MaxLinkHops = 40;
 constexpr int TemporaryNameTries = 100;
 
@@ -238,6 +238,9 @@ FileRead ReadResolved(const std::string& path, std::size_t maxBytes) {
     read.Error = NotAFileText;
   } else {
     // The size is only a hint: the file may grow while it is read.
+    read.Bytes.reserve(static_cast<std::size_t>(info.st_size) < maxBytes
+                           ? static_cast<std::size_t>(info.st_size)
+                           : maxBytes);
     char buffer[65536];
     for (;;) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);

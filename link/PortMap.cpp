@@ -35,6 +35,9 @@ std::string DefaultDevice(int n) {
 }
 #endif
 
+// The selector's last number.
+constexpr int HighestPort = 50;
+
 bool IsComPrefix(std::string_view prefix) {
   const char* com = "COM";
   for (std::size_t i = 0; i < 3; ++i)
@@ -47,13 +50,14 @@ bool IsComPrefix(std::string_view prefix) {
 PortMap PortMap::Load(const std::string& iniPath) {
   PortMap map;
   const IniDocument ini(ReadWholeFile(iniPath, MaxIniFileBytes).Bytes);
-  // Keys come each name once, matched without regard to case; of two names for one number
-  // ("COM5", "COM05") the first in the file counts.
-  for (const auto& [name, device] : ini.Keys("Ports")) {
-    if (name.size() < 4 || !IsComPrefix(name.substr(0, 3))) continue;
-    auto n = ParseInt(std::string_view(name).substr(3));
-    if (n && *n >= 1 && !device.empty()) map.overrides_.emplace(*n, device);
-  }
+  // Names are matched without regard to case; of two keys for one number ("COM5", "com05")
+  // the first in the file counts. Only the selector's numbers are kept, so a file of a million
+  // keys costs nothing.
+  ini.ForEachKey("Ports", [&](std::string_view name, std::string_view device) {
+    if (name.size() < 4 || !IsComPrefix(name.substr(0, 3))) return;
+    auto n = ParseInt(name.substr(3));
+    if (n && *n >= 1 && *n <= HighestPort && !device.empty()) map.overrides_.emplace(*n, device);
+  });
   return map;
 }
 

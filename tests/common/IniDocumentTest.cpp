@@ -41,13 +41,16 @@ TEST(IniDocumentTest, ReadsAsTheProfileFunctionsDo) {
     EXPECT_EQ(IniDocument(c.file).Value("General", "Language"), c.language) << c.what;
 }
 
-TEST(IniDocumentTest, KeysComeOncePerNameInFileOrderAcrossTheSectionsHeadersThenTheSetOnes) {
-  IniDocument ini("[Ports]\nCOM5=/a\ncom5=/b\n[General]\nCOM6=/c\n[ports]\nCOM7=/d\n");
-  using Keys = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(ini.Keys("Ports"), (Keys{{"COM5", "/a"}, {"COM7", "/d"}}));
-  ini.Set("Ports", "com5", "/e");
-  ini.Set("Ports", "COM8", "/f");
-  EXPECT_EQ(ini.Keys("PORTS"), (Keys{{"COM5", "/e"}, {"COM7", "/d"}, {"COM8", "/f"}}));
+TEST(IniDocumentTest, KeysComeInFileOrderAcrossTheSectionsHeadersAsRead) {
+  const IniDocument ini(
+      "[Ports]\nCOM5=/a\ncom5=/b\nCOM6=/\x01\n[General]\nCOM6=/c\n[ports\nCOM8=/e\n[ports]\nCOM7=/"
+      "d\n");
+  std::vector<std::pair<std::string, std::string>> keys;
+  ini.ForEachKey("PORTS", [&](std::string_view key, std::string_view value) {
+    keys.emplace_back(key, value);
+  });
+  EXPECT_EQ(keys, (std::vector<std::pair<std::string, std::string>>{
+                      {"COM5", "/a"}, {"com5", "/b"}, {"COM7", "/d"}}));
 }
 
 TEST(IniDocumentTest, SetRejectsWhatNoLineCanHoldAndTrimsTheValue) {

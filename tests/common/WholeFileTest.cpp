@@ -75,7 +75,7 @@ TEST_F(WholeFileTest, ReadOnlyFileIsRefusedAndKept) {
   Write(file_, "[General]\nLanguage=4\n");
   fs::permissions(file_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_EQ(ReplaceWholeFile(path_, "new\n"), "the file is read-only");
+  EXPECT_EQ(ReplaceWholeFile(path_, "new\n"), "The file is read-only");
   EXPECT_EQ(Bytes(file_), "[General]\nLanguage=4\n");
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"Telvane.ini"});
 }
@@ -143,7 +143,7 @@ TEST_F(WholeFileTest, SymbolicLinkIsSavedThroughToItsTargetAndStaysALink) {
 TEST_F(WholeFileTest, LinkToAMissingFileOrInALoopIsNotFollowed) {
   fs::create_symlink(root_ / "elsewhere" / "Telvane.ini", file_);
   fs::create_directory(root_ / "elsewhere");
-  const std::string dangling = "a symbolic link to a missing file; not followed";
+  const std::string dangling = "A symbolic link to a missing file; not followed";
   EXPECT_EQ(ReadWholeFile(path_, MaxIniFileBytes).Error, dangling);
   EXPECT_EQ(ReplaceWholeFile(path_, "new\n"), dangling);
   EXPECT_EQ(Names(root_ / "elsewhere"), std::vector<std::string>{});
@@ -160,7 +160,7 @@ TEST_F(WholeFileTest, LinkOfAnotherUserIsNotFollowedUnlessTheFolderIsTheirs) {
   Write(victim, "not yours\n");
   fs::create_symlink(victim, file_);
   ASSERT_EQ(lchown(path_.c_str(), stranger, stranger), 0);
-  const std::string foreign = "a symbolic link of another user; not followed";
+  const std::string foreign = "A symbolic link of another user; not followed";
   EXPECT_EQ(ReadWholeFile(path_, MaxIniFileBytes).Error, foreign);
   EXPECT_EQ(ReplaceWholeFile(path_, "new\n"), foreign);
   EXPECT_EQ(Bytes(victim), "not yours\n");
@@ -172,8 +172,8 @@ TEST_F(WholeFileTest, LinkOfAnotherUserIsNotFollowedUnlessTheFolderIsTheirs) {
 
 TEST_F(WholeFileTest, FifoInThePlaceOfTheFileDoesNotHoldTheReadUp) {
   ASSERT_EQ(mkfifo(path_.c_str(), 0666), 0);
-  EXPECT_EQ(ReadWholeFile(path_, MaxIniFileBytes).Error, "not a regular file");
-  EXPECT_EQ(ReplaceWholeFile(path_, "new\n"), "not a regular file");
+  EXPECT_EQ(ReadWholeFile(path_, MaxIniFileBytes).Error, "Not a regular file");
+  EXPECT_EQ(ReplaceWholeFile(path_, "new\n"), "Not a regular file");
 }
 
 // Runs `child` in a forked process and gives back what it wrote to the pipe.
