@@ -27,16 +27,6 @@ constexpr int TemporaryNameTries = 100;
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// The folder part of a path with its last separator; empty for a bare file name.
-std::string FolderPart(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t cut = path.find_last_of("/\\");
-#else
-  const std::size_t cut = path.rfind('/');
-#endif
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 // Sixteen letters and digits from the system's random source: 82 bits no one can guess.
 std::string RandomName() {
   static constexpr char Symbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -196,6 +186,12 @@ std::string ReplaceResolved(const std::string& path, std::string_view bytes) {
 }
 
 #else
+
+// The folder part of a path with its last separator; empty for a bare file name.
+std::string FolderPart(const std::string& path) {
+  const std::size_t cut = path.rfind('/');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
 
 Target Resolve(const std::string& path) {
   std::string current = path;

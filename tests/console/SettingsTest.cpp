@@ -124,9 +124,10 @@ TEST_F(SettingsTest, AwkwardFilesKeepEveryByteTheProgramDoesNotOwnAndSaveTheSame
   }();
   const Case cases[] = {
       {"empty file", "", general},
-      {"section without ]", "[Ports\n;c\nCOM7=/dev/x\n", "[Ports\n;c\nCOM7=/dev/x\n" + general},
+      {"section without ]", "[Ports\n;c\nCOM7=/dev/x\n",
+       "[Ports\n;c\nCOM7=/dev/x\n[General]\nFindInterval=200\nLanguage=4\n"},
       {"General without ]", "[General\nFindInterval=300\n",
-       "[General\nFindInterval=300\n" + general},
+       "[General\nFindInterval=300\n[General]\nFindInterval=200\nLanguage=4\n"},
       {"NUL bytes", "[General]\nFindInterval=300\nab\0cd\n[Ports]\nCOM5=/dev/x\n"s,
        "[General]\nFindInterval=200\nLanguage=4\nab\0cd\n[Ports]\nCOM5=/dev/x\n"s},
       {"line without =", "[General]\njust a note\nFindInterval=300\n",
