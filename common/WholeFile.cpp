@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <filesystem>
+
+#include "common/WideText.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,24 +52,7 @@ struct Target {
 
 #ifdef _WIN32
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
-}
+std::string Utf8(const std::wstring& wide) { return Narrow(wide.data(), wide.size()); }
 
 std::string SystemText(DWORD error) {
   wchar_t* buffer = nullptr;

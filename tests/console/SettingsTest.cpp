@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -116,10 +118,12 @@ TEST_F(SettingsTest, AwkwardFilesKeepEveryByteTheProgramDoesNotOwnAndSaveTheSame
   const std::string general = std::string("[General]") + Eol + added;
   // Starts with a line end of its own, which new lines then take, and ends without one.
   const std::string noise = [] {
-    std::mt19937 random(13);
+    std::mt19937_64 random(13);
     std::string bytes(10 * 1024 * 1024, 'x');
-    for (std::size_t i = 6; i + 1 < bytes.size(); ++i)
-      bytes[i] = static_cast<char>(random() & 0xFF);
+    for (std::size_t i = 8; i + 8 < bytes.size(); i += 8) {
+      const std::uint64_t eight = random();
+      std::memcpy(&bytes[i], &eight, 8);
+    }
     return bytes.replace(0, 6, "noise\n");
   }();
   const Case cases[] = {
