@@ -32,9 +32,13 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-std::string CommonAppDataFolder() {
+std::string CommonAppDataFolderSought() {
   const char* overridden = std::getenv("TELVANE_COMMON_APPDATA");
-  std::string folder = overridden && *overridden ? std::string(overridden) : PlatformFolder();
+  return overridden && *overridden ? std::string(overridden) : PlatformFolder();
+}
+
+std::string CommonAppDataFolder() {
+  std::string folder = CommonAppDataFolderSought();
   return !folder.empty() && IsFolder(folder) ? folder : std::string();
 }
 

@@ -24,8 +24,8 @@ class Startup {
   // language identifier of the user's locale in the Windows numbering (9 when unknown).
   void FormCreate(const std::string& programFile, int primaryLanguageId);
   void FormShow();
-  // Writes the settings back. A write that fails is shown as an error box and ends the save;
-  // the window closes all the same.
+  // Writes the settings back in one save. A failed save is shown as an error box with the
+  // system's reason and goes to the error report; the window closes all the same.
   void FormClose();
 
   void ObtainVersionInfo(const std::string& fName);

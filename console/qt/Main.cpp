@@ -1,6 +1,7 @@
 #include "console/qt/Main.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QToolBar>
@@ -128,6 +129,13 @@ void TfrmMain::FitLabels() {
 void TfrmMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceStretching();
+}
+
+// Every way of closing comes through here, and the window always closes: after whatever
+// closing shows (a failed save's box) has been dismissed.
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  emit Closing();
+  event->accept();
 }
 
 // The trace keeps its top and left edge and follows the window's height only.

@@ -41,9 +41,13 @@ class TfrmMain : public QWidget {
   void LanguageChosen(int language);
   void YourLanguageChosen();
   void HelpChosen();
+  // The window is closing, by whatever way (Exit, the close box, Alt+F4, the end of the
+  // session). It is still on screen while this runs, so a box shown now has it behind it.
+  void Closing();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Labels whose box follows their text: left-anchored or right-anchored at a fixed edge.

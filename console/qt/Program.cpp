@@ -28,6 +28,7 @@ Program::Program()
   QObject::connect(&frmMain, &TfrmMain::YourLanguageChosen,
                    [this] { Guarded(model, [&] { startup_.SpTBXLangXClick(); }); });
   QObject::connect(&frmMain, &TfrmMain::HelpChosen, [this] { OpenHelp(startup_.ProgramFolder); });
+  QObject::connect(&frmMain, &TfrmMain::Closing, [this] { Close(); });
 }
 
 void Program::Start(const std::string& programFile) {
@@ -41,7 +42,9 @@ void Program::Show() {
 }
 
 void Program::Close() {
-  startup_.FormClose();
+  if (closed_) return;
+  closed_ = true;
+  Guarded(model, [&] { startup_.FormClose(); });
   frmMTEs_.FormClose();
 }
 

@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
   program.Start(QCoreApplication::applicationFilePath().toStdString());
   program.Show();
   const int result = app.exec();
+  // Closing the window has saved already; this covers a loop ended some other way.
   program.Close();
   return result;
 }
