@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QToolBar>
 
+#include "console/qt/Fonts.h"
 #include "console/qt/Led.h"
 #include "console/qt/SpinBox.h"
 #include "console/qt/Trace.h"
@@ -43,9 +44,7 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   setWindowTitle(ToQ(model_.Caption));
   // Menus are windows of their own; they take the window font only when asked to.
   setAttribute(Qt::WA_WindowPropagation);
-  QFont font("Segoe UI");
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(DesignFont("Segoe UI", 12));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
@@ -56,7 +55,7 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   BuildUnitTable();
   BuildMiddleBlock();
   BuildTrace();
-  FitLabels();
+  FitTexts();
 
   resize(ClientWidth, ClientHeight);
   move(0, 0);
@@ -86,7 +85,7 @@ void TfrmMain::BuildTrace() {
 
 void TfrmMain::RetranslateUi() {
   for (const auto& [name, show] : captions_) show(ToQ(model_.siLangRT1.Text(name)));
-  FitLabels();
+  FitTexts();
 }
 
 void TfrmMain::Caption(std::string name, std::function<void(const QString&)> show) {
@@ -103,26 +102,19 @@ QLabel* TfrmMain::AddLabel(std::string name, QRect box, Qt::Alignment alignment)
   return label;
 }
 
-QLabel* TfrmMain::AddFittedLabel(std::string name, Anchor anchor, QPoint point) {
-  QLabel* label = AddLabel(std::move(name), {point, QSize()},
-                           anchor == Anchor::Right ? Qt::AlignRight : Qt::AlignLeft);
-  fitted_.push_back({label, anchor, point});
+QLabel* TfrmMain::AddFittedLabel(std::string name, Anchor anchor, QPoint point, int minLeft,
+                                 int maxRight) {
+  const Qt::Alignment alignment = anchor == Anchor::Right  ? Qt::AlignRight
+                                  : anchor == Anchor::Left ? Qt::AlignLeft
+                                                           : Qt::AlignHCenter;
+  QLabel* label = AddLabel(std::move(name), {point, QSize()}, alignment | Qt::AlignVCenter);
+  fitted_.push_back({label, anchor, point, minLeft, maxRight});
   return label;
 }
 
 void TfrmMain::Translated(QLabel* label) {
   Caption(label->objectName().toStdString(),
           [label](const QString& text) { label->setText(text); });
-}
-
-// A right-anchored label keeps its right edge where the layout puts it, whatever the text.
-void TfrmMain::FitLabels() {
-  for (const Fitted& fitted : fitted_) {
-    fitted.label->adjustSize();
-    int left = fitted.anchor == Anchor::Right ? fitted.point.x() - fitted.label->width()
-                                              : fitted.point.x();
-    fitted.label->move(left, fitted.point.y());
-  }
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
@@ -132,15 +124,19 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 
 // The trace keeps its top and left edge and follows the window's height only.
 void TfrmMain::PlaceStretching() {
-  toolbar_->setGeometry(0, 0, width(), 49);
+  // A script with tall glyphs (Chinese) may need a pixel more than the band's design height.
+  toolbar_->setGeometry(0, 0, width(), qMax(49, toolbar_->sizeHint().height()));
   trace_->setGeometry(544, 70, 456, qMax(0, height() - 70 - TraceBottomGap));
 }
 
 void TfrmMain::Render(Change change, std::string_view name, int unit) {
   switch (change) {
     case Change::Label:
-      if (auto it = labels_.find(name); it != labels_.end())
+      if (auto it = labels_.find(name); it != labels_.end()) {
         it->second->setText(ToQ(model_.Label(name)));
+        for (const Fitted& fitted : fitted_)
+          if (fitted.label == it->second) FitLabel(fitted);
+      }
       return;
     case Change::Led:
       RenderLed(unit);

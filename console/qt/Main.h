@@ -46,12 +46,24 @@ class TfrmMain : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Labels whose box follows their text: left-anchored or right-anchored at a fixed edge.
-  enum class Anchor { Left, Right };
+  // A label whose box follows its text: anchored at `point` by its left or right edge or its
+  // middle, free to grow into its free room `minLeft` to `maxRight`, and wrapped onto more
+  // lines (around the middle of its one line) when even the room is too narrow.
+  enum class Anchor { Left, Right, Centre };
   struct Fitted {
     QLabel* label;
     Anchor anchor;
     QPoint point;
+    int minLeft;
+    int maxRight;
+  };
+  // Controls side by side whose widths follow their texts (never narrower than designed): each
+  // keeps its designed place where it can and the row spreads into its free room.
+  struct Row {
+    std::vector<std::pair<QWidget*, QRect>> items;
+    int gap;
+    int minLeft;
+    int maxRight;
   };
 
   void BuildToolbar();
@@ -61,15 +73,20 @@ class TfrmMain : public QWidget {
   void BuildUnitTable();
   void BuildMiddleBlock();
   SpinBox* BuildSpin(const char* name, QRect bounds);
+  QLabel* AddCaptionOf(const char* name, QRect field, QPoint rightTop);
   void BuildTrace();
 
   QAction* AddAction(QWidget* owner, const char* name, const char* icon);
   QLabel* AddLabel(std::string name, QRect box, Qt::Alignment alignment);
-  QLabel* AddFittedLabel(std::string name, Anchor anchor, QPoint point);
+  QLabel* AddFittedLabel(std::string name, Anchor anchor, QPoint point, int minLeft,
+                         int maxRight);
   // Registers a translatable caption, shows it now and again on every RetranslateUi.
   void Caption(std::string name, std::function<void(const QString&)> show);
   void Translated(QLabel* label);
-  void FitLabels();
+  // Gives each translated text the room it needs (TextRoom.cpp).
+  void FitTexts();
+  void FitLabel(const Fitted& fitted);
+  void FitRow(const Row& row);
   // The toolbar band follows the window's width, the trace its height.
   void PlaceStretching();
 
@@ -96,6 +113,7 @@ class TfrmMain : public QWidget {
   std::map<std::string, SpinBox*, std::less<>> spins_;
   std::array<Led*, MaxUnits> leds_{};
   std::vector<Fitted> fitted_;
+  std::vector<Row> rows_;
   std::vector<std::pair<std::string, std::function<void(const QString&)>>> captions_;
   bool waitCursor_ = false;
 };
