@@ -1,12 +1,15 @@
 #include "console/qt/Main.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QToolBar>
 
+#include "console/qt/Accessibility.h"
 #include "console/qt/Fonts.h"
 #include "console/qt/Led.h"
+#include "console/qt/MessageBox.h"
 #include "console/qt/SpinBox.h"
 #include "console/qt/Trace.h"
 
@@ -39,7 +42,13 @@ QString ToQ(std::string_view text) {
 
 }  // namespace
 
+QString WithShortcut(const QString& text, const QKeySequence& key) {
+  if (key.isEmpty()) return text;
+  return QString("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
+}
+
 TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  InstallAccessibility();
   setObjectName("frmMain");
   setWindowTitle(ToQ(model_.Caption));
   // Menus are windows of their own; they take the window font only when asked to.
@@ -73,6 +82,15 @@ TfrmMain::~TfrmMain() {
   model_.SetOnChange(nullptr);
   model_.SetOnMessage(nullptr);
   if (waitCursor_) QApplication::restoreOverrideCursor();
+}
+
+void TfrmMain::AddShortcut(QAbstractButton* button, const QKeySequence& key) {
+  auto* action = new QAction(this);
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  button->setProperty("shortcutKey", key);
+  connect(action, &QAction::triggered, button, &QAbstractButton::click);
 }
 
 void TfrmMain::BuildTrace() {
@@ -158,7 +176,7 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
       return;
     case Change::Spin:
       if (auto it = spins_.find(name); it != spins_.end())
-        it->second->SetText(ToQ(model_.Spin(name).Text));
+        it->second->Show(model_.Spin(name));
       return;
     case Change::Caption:
       setWindowTitle(ToQ(model_.Caption));
@@ -174,7 +192,9 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
 
 void TfrmMain::RenderLed(int unit) {
   LedColour colour = model_.LEDs[static_cast<std::size_t>(unit - 1)];
-  leds_[static_cast<std::size_t>(unit - 1)]->SetColour(ColourOf(colour));
+  Led* led = leds_[static_cast<std::size_t>(unit - 1)];
+  led->SetColour(ColourOf(colour));
+  led->setAccessibleDescription(ToQ(model_.LEDDescription(unit)));
 }
 
 void TfrmMain::RenderMenu() {
@@ -203,11 +223,7 @@ void TfrmMain::RenderCursor() {
 }
 
 void TfrmMain::ShowMessage(MessageKind kind, const std::string& text, const std::string& detail) {
-  bool error = kind == MessageKind::Error;
-  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
-                  error ? "Error" : "Information", ToQ(text), QMessageBox::Ok, this);
-  if (!detail.empty()) box.setInformativeText(ToQ(detail));
-  box.exec();
+  MakeMessageBox(model_.siLangRT1, kind, text, detail, this)->exec();
 }
 
 }  // namespace telvane

@@ -2,6 +2,7 @@
 // The main window on screen: renders the window model `MainModel` and forwards every operator
 // input to the model's handlers. Controls carry their fixed names as object names and their captions as accessible
 // names, so assistive technology and automated tests can find and drive them.
+#include <QKeySequence>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "console/MainModel.h"
 #include "console/Guard.h"
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -21,6 +23,9 @@ class QMenu;
 class QToolBar;
 
 namespace telvane {
+
+// A caption with its key in brackets, for a tool tip: "Find MTEs (F5)".
+QString WithShortcut(const QString& text, const QKeySequence& key);
 
 class Led;
 class SpinBox;
@@ -76,7 +81,11 @@ class TfrmMain : public QWidget {
   QLabel* AddCaptionOf(const char* name, QRect field, QPoint rightTop);
   void BuildTrace();
 
-  QAction* AddAction(QWidget* owner, const char* name, const char* icon);
+  QAction* AddAction(QWidget* owner, const char* name, const char* icon,
+                     const QKeySequence& shortcut = {});
+  void OpenSubmenu(QAction* action);
+  // A window-wide key that clicks `button`, as a click would (nothing while it is disabled).
+  void AddShortcut(QAbstractButton* button, const QKeySequence& key);
   QLabel* AddLabel(std::string name, QRect box, Qt::Alignment alignment);
   QLabel* AddFittedLabel(std::string name, Anchor anchor, QPoint point, int minLeft,
                          int maxRight);

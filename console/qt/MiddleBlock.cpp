@@ -89,13 +89,15 @@ SpinBox* TfrmMain::BuildSpin(const char* name, QRect bounds) {
   auto* box = new SpinBox(this);
   box->setObjectName(name);
   box->setGeometry(bounds);
-  box->SetText(QString::fromStdString(model_.Spin(name).Text));
+  box->Show(model_.Spin(name));
   connect(box, &SpinBox::typed, this, [this, name](const QString& text) {
     Guarded(model_, [&] { model_.SpinTyped(name, text.toStdString()); });
   });
   connect(box, &SpinBox::stepped, this,
           [this, name](int steps) { Guarded(model_, [&] { model_.SpinStep(name, steps); }); });
   connect(box, &SpinBox::focusLost, this, Handler([this, name] { model_.SpinFocusLost(name); }));
+  connect(box, &SpinBox::written, this,
+          [this, name](int value) { Guarded(model_, [&] { model_.SetSpinValue(name, value); }); });
   spins_[name] = box;
   return box;
 }
