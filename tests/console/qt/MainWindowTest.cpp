@@ -205,8 +205,6 @@ TEST_F(MainWindowTest, RetranslationRereadsCaptionsAndGrowsControlsIntoTheirFree
   EXPECT_EQ(label->geometry().right() + 1, 372);
 }
 
-// Run with TELVANE_SCREENSHOT=<file.png> (under a real display or xvfb-run) to save the window
-// as it stands after the scan; the README's picture is made this way.
 TEST_F(MainWindowTest, ScanShowsTheUnitsIndicatorsAndTheTrace) {
   window.show();
   PortItem(0)->click();
@@ -219,9 +217,6 @@ TEST_F(MainWindowTest, ScanShowsTheUnitsIndicatorsAndTheTrace) {
   auto* trace = Find<QPlainTextEdit>("mmo1");
   EXPECT_EQ(trace->document()->blockCount(), static_cast<int>(model.mmo1.size()));
   EXPECT_EQ(trace->document()->lastBlock().text().toStdString(), model.mmo1.back());
-  if (QString path = qEnvironmentVariable("TELVANE_SCREENSHOT"); !path.isEmpty()) {
-    ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
-  }
 }
 
 TEST_F(MainWindowTest, FailureInATimerTickReachesTheTraceAndTheProgramGoesOn) {

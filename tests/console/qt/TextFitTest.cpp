@@ -11,12 +11,15 @@ namespace {
 
 class TextFitTest : public WindowFixture {};
 
-// Run with TELVANE_SCREENSHOT_DIR=<folder> (under xvfb-run with QT_QPA_PLATFORM=xcb for the
-// fonts a desktop has) to save the window in each language as <number>.png.
+// Run with TELVANE_SCREENSHOT_DIR=<folder> (under xvfb-run with QT_QPA_PLATFORM=xcb) to save the
+// window in each language as <language number>.png; the pictures in docs/ are made this way.
 TEST_F(TextFitTest, EveryBuiltInLanguageFitsTheWindow) {
   window.show();
   PortItem(0)->click();
   Scan({{"01", "80"}, {"02", "45"}, {"03", "20"}});
+  // Awards beside the judges, so the pictures show a filled table.
+  for (const auto& [unit, award] : {std::pair{"01", "   7.5"}, {"02", "   8.0"}, {"03", "   7.0"}})
+    port.Receive(AwardReply(unit, award));
   const QString screenshots = qEnvironmentVariable("TELVANE_SCREENSHOT_DIR");
   for (int language = 1; language <= Translator::LanguageCount; ++language) {
     languages.SetActiveLanguage(language);
