@@ -37,8 +37,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(browser_);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::Follow);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
-    NameHeadings();
-    setWindowTitle(browser_->documentTitle().isEmpty() ? "Telvane" : browser_->documentTitle());
+    const QString title = NameHeadings();
+    setWindowTitle(title.isEmpty() ? "Telvane" : title);
   });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -70,7 +70,8 @@ void HelpWindow::Follow(const QUrl& link) {
   browser_->setSource(target);
 }
 
-void HelpWindow::NameHeadings() {
+QString HelpWindow::NameHeadings() {
+  QString first;
   QTextDocument* document = browser_->document();
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
     if (block.blockFormat().headingLevel() == 0) continue;
@@ -80,7 +81,9 @@ void HelpWindow::NameHeadings() {
     anchor.setAnchor(true);
     anchor.setAnchorNames({Slug(block.text())});
     cursor.mergeCharFormat(anchor);
+    if (first.isEmpty()) first = block.text();
   }
+  return first;
 }
 
 }  // namespace telvane

@@ -22,7 +22,8 @@ class HelpWindow : public QWidget {
 
  private:
   void Follow(const QUrl& link);
-  void NameHeadings();
+  // Names each heading for links to it; answers the first heading, the window's title.
+  QString NameHeadings();
 
   QTextBrowser* browser_;
 };

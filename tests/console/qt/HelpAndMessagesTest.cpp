@@ -62,6 +62,7 @@ TEST_F(HelpTest, GuideOpensInTheProgramsOwnWindowOnceAndEscapeClosesIt) {
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->isVisible());
   EXPECT_TRUE(help->Browser()->toPlainText().startsWith("Telvane guide"));
+  EXPECT_EQ(help->windowTitle(), "Telvane guide");
   EXPECT_TRUE(messages.empty());
 
   EXPECT_EQ(Open(), help);
