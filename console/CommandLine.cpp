@@ -35,14 +35,17 @@ struct QtOption {
 
 // The options QGuiApplication, QApplication and the X11 platform take from the command line.
 constexpr QtOption QtOptions[] = {
-    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},      {"qmljsdebugger", true},      {"qwindowgeometry", true},
-    {"qwindowicon", true}, {"qwindowtitle", true},       {"reverse", false},
-    {"session", true},     {"style", true},              {"stylesheet", true},
-    {"widgetcount", false}, {"display", true},           {"geometry", true},
-    {"name", true},        {"title", true},              {"visual", true},
-    {"dialogs", true},     {"nograb", false},            {"dograb", false},
-    {"sync", false},
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},      {"session", true},
+    {"style", true},         {"stylesheet", true},
+    {"widgetcount", false},  {"display", true},
+    {"geometry", true},      {"name", true},
+    {"title", true},         {"visual", true},
+    {"dialogs", true},       {"nograb", false},
+    {"dograb", false},       {"sync", false},
 };
 
 // Qt reads its options with one dash or two, and a few with "=value" attached.
@@ -72,8 +75,7 @@ CommandLineOutcome VersionOutcome() {
 }
 
 // The value of Qt option `name` on the command line, when given.
-std::optional<std::string> QtOptionValue(int argc, const char* const* argv,
-                                         std::string_view name) {
+std::optional<std::string> QtOptionValue(int argc, const char* const* argv, std::string_view name) {
   for (int i = 1; i < argc; ++i) {
     bool attached = false;
     const QtOption* option = FindQtOption(argv[i], attached);
@@ -92,7 +94,8 @@ bool IsSet(const char* variable) { return variable && *variable; }
 std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
+    if (argument == "--help")
+      return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
     if (argument == "--version") return VersionOutcome();
     bool attached = false;
     if (const QtOption* option = FindQtOption(argument, attached)) {

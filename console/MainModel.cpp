@@ -78,10 +78,17 @@ std::string MainModel::LEDDescription(int unit) const {
   const auto index = static_cast<std::size_t>(unit - 1);
   const char* colour = "";
   switch (LEDs.at(index)) {
-    case LedColour::Silver: return "no report";
-    case LedColour::Lime: colour = "lime"; break;
-    case LedColour::Yellow: colour = "yellow"; break;
-    case LedColour::Red: colour = "red"; break;
+    case LedColour::Silver:
+      return "no report";
+    case LedColour::Lime:
+      colour = "lime";
+      break;
+    case LedColour::Yellow:
+      colour = "yellow";
+      break;
+    case LedColour::Red:
+      colour = "red";
+      break;
   }
   // The design state before start-up shows red with no level behind it.
   if (!LEDBatteries[index]) return colour;

@@ -12,18 +12,18 @@ namespace telvane {
 void OpenHelp(const std::string& programFolder, MainModel& model, QWidget* mainWindow) {
   const QString target = QString::fromStdString(HelpTarget(programFolder));
   if (target.isEmpty()) {
-    model.ShowMessage(MessageKind::Information,
-                      QString("Neither %1 nor the user guide (%2) is installed in %3.")
-                          .arg(HelpProgramName, UserGuideName, QString::fromStdString(programFolder))
-                          .toStdString());
+    model.ShowMessage(
+        MessageKind::Information,
+        QString("Neither %1 nor the user guide (%2) is installed in %3.")
+            .arg(HelpProgramName, UserGuideName, QString::fromStdString(programFolder))
+            .toStdString());
     return;
   }
   if (!target.endsWith(".md")) {
     if (!QProcess::startDetached(target, {}, QString::fromStdString(programFolder)))
-      model.ShowMessage(MessageKind::Error,
-                        QString("The help program %1 could not be started.")
-                            .arg(QDir::toNativeSeparators(target))
-                            .toStdString());
+      model.ShowMessage(MessageKind::Error, QString("The help program %1 could not be started.")
+                                                .arg(QDir::toNativeSeparators(target))
+                                                .toStdString());
     return;
   }
   auto* window = mainWindow->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);

@@ -175,8 +175,7 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
       RenderPortItems();
       return;
     case Change::Spin:
-      if (auto it = spins_.find(name); it != spins_.end())
-        it->second->Show(model_.Spin(name));
+      if (auto it = spins_.find(name); it != spins_.end()) it->second->Show(model_.Spin(name));
       return;
     case Change::Caption:
       setWindowTitle(ToQ(model_.Caption));

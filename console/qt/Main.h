@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/MainModel.h"
 #include "console/Guard.h"
+#include "console/MainModel.h"
 
 class QAbstractButton;
 class QAction;
@@ -87,8 +87,7 @@ class TfrmMain : public QWidget {
   // A window-wide key that clicks `button`, as a click would (nothing while it is disabled).
   void AddShortcut(QAbstractButton* button, const QKeySequence& key);
   QLabel* AddLabel(std::string name, QRect box, Qt::Alignment alignment);
-  QLabel* AddFittedLabel(std::string name, Anchor anchor, QPoint point, int minLeft,
-                         int maxRight);
+  QLabel* AddFittedLabel(std::string name, Anchor anchor, QPoint point, int minLeft, int maxRight);
   // Registers a translatable caption, shows it now and again on every RetranslateUi.
   void Caption(std::string name, std::function<void(const QString&)> show);
   void Translated(QLabel* label);

@@ -26,8 +26,10 @@ void TfrmMain::BuildUnitTable() {
   // The headings of the table share one row above it; "Echo Test Results" is centred over
   // the two echo columns, clear of the captions of the middle block.
   Row headings{{}, 8, 8, 297};
-  for (const auto& [name, left, top] : {std::tuple{"Label13", 18, 238}, {"Label14", 67, 238},
-                                        {"Label16", 117, 238}, {"Label2", 183, 239},
+  for (const auto& [name, left, top] : {std::tuple{"Label13", 18, 238},
+                                        {"Label14", 67, 238},
+                                        {"Label16", 117, 238},
+                                        {"Label2", 183, 239},
                                         {"Label3", 240, 239}}) {
     QLabel* heading = AddLabel(name, {left, top, 0, 0}, Qt::AlignLeft | Qt::AlignVCenter);
     headings.items.push_back({heading, heading->geometry()});

@@ -42,9 +42,9 @@ int main(int argc, char* argv[]) {
     return answered->ExitCode;
   }
 #if !defined(_WIN32) && !defined(__APPLE__)
-  if (const auto reason = NoDisplayReason(
-          argc, argv,
-          {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")})) {
+  if (const auto reason = NoDisplayReason(argc, argv,
+                                          {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                           std::getenv("WAYLAND_DISPLAY")})) {
     std::cerr << "telvane: " << *reason << '\n';
     return 1;
   }

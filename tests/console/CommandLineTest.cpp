@@ -86,8 +86,7 @@ TEST(CommandLineTest, NoDisplayIsToldWhenThePlatformNeedsOneThatIsNotThere) {
   for (const Case& c : cases) {
     std::vector<const char*> line = c.arguments;
     line.insert(line.begin(), "telvane");
-    const auto reason =
-        NoDisplayReason(static_cast<int>(line.size()), line.data(), c.environment);
+    const auto reason = NoDisplayReason(static_cast<int>(line.size()), line.data(), c.environment);
     if (c.reason)
       EXPECT_EQ(reason.value_or("(none)"), c.reason);
     else

@@ -33,9 +33,10 @@ class HelpTest : public WindowFixture {
     ASSERT_TRUE(folder_.isValid());
     QString filler;
     for (int i = 0; i < 200; ++i) filler += QString("Line %1 of the guide.\n\n").arg(i);
-    Write(UserGuideName, "# Telvane guide\n\n[Keys](#keyboard-keys), [other](other.md), "
-                         "[web](https://example.org/telvane)\n\n" +
-                             filler + "## Keyboard keys\n\nF5 finds the units.\n");
+    Write(UserGuideName,
+          "# Telvane guide\n\n[Keys](#keyboard-keys), [other](other.md), "
+          "[web](https://example.org/telvane)\n\n" +
+              filler + "## Keyboard keys\n\nF5 finds the units.\n");
     Write("other.md", "# Other page\n\nElsewhere.\n");
     QDesktopServices::setUrlHandler("https", &web_, "Open");
   }

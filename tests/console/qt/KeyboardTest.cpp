@@ -93,9 +93,9 @@ TEST_F(KeyboardTest, SubmenusOpenFromTheirKeysWithTheFirstItemActive) {
 
 TEST_F(KeyboardTest, ToolTipsShowTheKeysInTheActiveLanguage) {
   const std::pair<const char*, const char*> tips[] = {
-      {"SpTBXExit", "Exit (Ctrl+Q)"},          {"SpTBXFindMTEs", "Find MTEs (F5)"},
-      {"SpTBXNextDive", "Next Dive (F6)"},      {"SpTBXEcho", "Echo Test (F7)"},
-      {"SpTBXSubmenuCmds", "Misc (F9)"},        {"SpTBXSubmenuItemLang", "Language.. (F12)"},
+      {"SpTBXExit", "Exit (Ctrl+Q)"},      {"SpTBXFindMTEs", "Find MTEs (F5)"},
+      {"SpTBXNextDive", "Next Dive (F6)"}, {"SpTBXEcho", "Echo Test (F7)"},
+      {"SpTBXSubmenuCmds", "Misc (F9)"},   {"SpTBXSubmenuItemLang", "Language.. (F12)"},
       {"SpTBXHelp", "Help (F1)"},
   };
   for (const auto& [name, tip] : tips) EXPECT_EQ(Find<QToolButton>(name)->toolTip(), tip);

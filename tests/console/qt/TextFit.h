@@ -26,9 +26,9 @@ inline std::string Describe(const QWidget* widget) {
 
 // The size the text needs when drawn with `flags` in a box `width` wide.
 inline QSizeF TextSize(const QWidget* widget, const QString& text, int width, int flags) {
-  const QRectF bounds = QFontMetricsF(widget->font())
-                            .boundingRect(QRectF(0, 0, width, 1e6), flags | Qt::TextShowMnemonic,
-                                          text);
+  const QRectF bounds =
+      QFontMetricsF(widget->font())
+          .boundingRect(QRectF(0, 0, width, 1e6), flags | Qt::TextShowMnemonic, text);
   return bounds.size();
 }
 
