@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,10 @@ class MainModel : public MainWindow {
   // neutral, awards and echo counters empty. Until then the window shows its design texts.
   void ShowStartState();
 
+  // What indicator `unit` (1 to 11) shows, in words for assistive technology: "no report",
+  // "battery 87, lime".
+  std::string LEDDescription(int unit) const;
+
   // Spin edits: typing copies at once, losing the focus snaps to the nearer bound, the arrows
   // step within the range, and setting a value shows it brought into range. Each change of
   // the shown text runs the control's change handler.
@@ -134,6 +139,8 @@ class MainModel : public MainWindow {
   // State the view renders.
   std::vector<std::string> mmo1;
   std::array<LedColour, MaxUnits> LEDs{};
+  // The battery level each indicator shows; none before a unit's first report.
+  std::array<std::optional<int>, MaxUnits> LEDBatteries{};
   bool FindMTEsEnabled = true;
   bool NextDiveEnabled = true;
   bool EchoEnabled = true;

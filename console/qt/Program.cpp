@@ -27,7 +27,8 @@ Program::Program()
                    [this](int n) { Guarded(model, [&] { startup_.SpTBXLang1Click(n); }); });
   QObject::connect(&frmMain, &TfrmMain::YourLanguageChosen,
                    [this] { Guarded(model, [&] { startup_.SpTBXLangXClick(); }); });
-  QObject::connect(&frmMain, &TfrmMain::HelpChosen, [this] { OpenHelp(startup_.ProgramFolder); });
+  QObject::connect(&frmMain, &TfrmMain::HelpChosen,
+                   [this] { OpenHelp(startup_.ProgramFolder, model, &frmMain); });
   QObject::connect(&frmMain, &TfrmMain::Closing, [this] { Close(); });
 }
 
