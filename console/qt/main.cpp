@@ -1,8 +1,11 @@
-// Telvane: answers --help and --version, or runs the program until its window is closed.
+// Telvane: answers --help and --version, runs the headless echo test, or runs the program
+// until its window is closed.
 #include <QApplication>
 #include <iostream>
 
 #include "console/CommandLine.h"
+#include "console/EchoTestOptions.h"
+#include "console/qt/EchoTestCommand.h"
 #include "console/qt/Program.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +15,7 @@ int main(int argc, char* argv[]) {
     (answered->ExitCode == 0 ? std::cout : std::cerr) << answered->Output;
     return answered->ExitCode;
   }
+  if (IsEchoTestCommand(argc, argv)) return RunEchoTestCommand(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Telvane");
 
