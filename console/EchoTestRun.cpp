@@ -13,7 +13,9 @@ namespace {
 // Nobody reads the trace of a headless run: it is emptied now and then so that a long test
 // does not keep every line of it.
 constexpr std::size_t TraceLinesKept = 1000;
-constexpr std::int64_t ProgressEveryUs = 1000000;
+// A terminal's one progress line changes every second; a log gets a line every ten.
+constexpr std::int64_t ProgressOnTerminalEveryUs = 1000000;
+constexpr std::int64_t ProgressInLogEveryUs = 10000000;
 
 std::string Clock(std::int64_t ms) {
   const std::int64_t seconds = ms / 1000;
@@ -63,8 +65,8 @@ bool EchoTestRun::OpenPort() {
   const auto item = std::find_if(items.begin(), items.end(),
                                  [&](const PortItem& i) { return i.Number == number; });
   if (item == items.end()) {
-    Finish(Refused,
-           "cannot open " + PortName() + ": no such device, or another program holds it", false);
+    Finish(Refused, "cannot open " + PortName() + ": no such device, or another program holds it",
+           false);
     return false;
   }
   window_.rgCOMPortsClick(static_cast<int>(item - items.begin()));
@@ -129,8 +131,8 @@ void EchoTestRun::ShowProgress() {
   if (engine_.EchoRunning) {
     const auto judges = std::max<std::size_t>(engine_.JudgeList.Count(), 1);
     const auto left = static_cast<std::int64_t>(engine_.SendList.Count());
-    const std::int64_t loopsLeft = (left + static_cast<std::int64_t>(judges) - 1) /
-                                   static_cast<std::int64_t>(judges);
+    const std::int64_t loopsLeft =
+        (left + static_cast<std::int64_t>(judges) - 1) / static_cast<std::int64_t>(judges);
     const std::int64_t msLeft = left * window_.SpinValue("seEchoInterval") * 106 / 100;
     line = "Echo test: " + std::to_string(options_.Loops - loopsLeft) + " of " +
            std::to_string(options_.Loops) + " loops, about " + Clock(msLeft) + " left";
@@ -139,9 +141,12 @@ void EchoTestRun::ShowProgress() {
            " loops sent, waiting a second for late acknowledgements";
   }
   const std::int64_t now = timers_.NowUs();
-  if (line == lastProgress_ || (progressOpen_ && now - lastProgressUs_ < ProgressEveryUs)) return;
+  const std::int64_t every = oneLine_ ? ProgressOnTerminalEveryUs : ProgressInLogEveryUs;
+  const bool waiting = !engine_.EchoRunning;
+  if (line == lastProgress_ || (progressOpen_ && !waiting && now - lastProgressUs_ < every)) return;
   // Blanks cover the rest of a longer line before, where the line is rewritten in place.
-  const std::string cover(lastProgress_.size() > line.size() ? lastProgress_.size() - line.size() : 0, ' ');
+  const std::string cover(
+      lastProgress_.size() > line.size() ? lastProgress_.size() - line.size() : 0, ' ');
   lastProgress_ = line;
   lastProgressUs_ = now;
   progressOpen_ = true;
@@ -155,15 +160,17 @@ int EchoTestRun::Verdict() {
   std::string shortJudges;
   int count = 0;
   for (const auto& row : LinkStatsRows(engine_)) {
-    const bool enough = row.Sent > 0 && static_cast<long long>(row.Replies) * 100 >=
-                                            static_cast<long long>(options_.MinRepliesPercent) * row.Sent;
+    const bool enough =
+        row.Sent > 0 && static_cast<long long>(row.Replies) * 100 >=
+                            static_cast<long long>(options_.MinRepliesPercent) * row.Sent;
     if (enough) continue;
     shortJudges += (shortJudges.empty() ? "" : ", ") + std::to_string(row.Judge);
     ++count;
   }
   if (count == 0) return Passed;
-  err_ << (count == 1 ? "Judge " : "Judges ") << shortJudges << " answered fewer than " << options_.MinRepliesPercent
-       << "% of their frames" << std::endl;
+  err_ << (count == 1 ? "Judge " : "Judges ") << shortJudges << " answered fewer than "
+       << options_.MinRepliesPercent << (count == 1 ? "% of its frames" : "% of their frames")
+       << std::endl;
   return SomeUnitsShort;
 }
 

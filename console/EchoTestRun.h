@@ -40,10 +40,14 @@ class EchoTestRun {
   EchoTestRun& operator=(const EchoTestRun&) = delete;
 
   // Asked at every step; true ends the run as Ctrl-C does.
-  void SetInterruptCheck(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+  void SetInterruptCheck(std::function<bool()> interrupted) {
+    interrupted_ = std::move(interrupted);
+  }
   // On a terminal the progress line is rewritten in place; elsewhere each is a line of its own.
   void SetProgressOnOneLine(bool oneLine) { oneLine_ = oneLine; }
-  void SetOnFinished(std::function<void(int status)> finished) { onFinished_ = std::move(finished); }
+  void SetOnFinished(std::function<void(int status)> finished) {
+    onFinished_ = std::move(finished);
+  }
 
   // Opens the port and starts the scan; the timers do the rest. A run that cannot start has
   // finished when this returns.

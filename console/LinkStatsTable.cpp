@@ -58,8 +58,8 @@ const char* const LinkStatsCsvHeader =
 std::string OneDecimal(std::optional<double> value) {
   if (!value) return {};
   std::array<char, 32> text{};
-  auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), *value,
-                                    std::chars_format::fixed, 1);
+  auto [end, error] =
+      std::to_chars(text.data(), text.data() + text.size(), *value, std::chars_format::fixed, 1);
   if (error != std::errc()) return {};
   return std::string(text.data(), end);
 }
@@ -101,10 +101,12 @@ std::string LinkStatsCsv(const std::vector<LinkStatsRow>& rows) {
   std::string csv = std::string(LinkStatsCsvHeader) + "\n";
   for (const auto& row : rows) {
     const std::array<std::string, 12> fields = {
-        Count(row.Judge),           Quoted(row.Serial),          Maybe(row.Battery),
-        Count(row.Sent),            Count(row.Replies),          OneDecimal(row.LostPercent),
-        OneDecimal(row.RttMinMs),   OneDecimal(row.RttMedianMs), OneDecimal(row.RttP95Ms),
-        OneDecimal(row.RttMaxMs),   Count(row.Late),             Count(row.BadCheck)};
+        Count(row.Judge),         Quoted(row.Serial),
+        Maybe(row.Battery),       Count(row.Sent),
+        Count(row.Replies),       OneDecimal(row.LostPercent),
+        OneDecimal(row.RttMinMs), OneDecimal(row.RttMedianMs),
+        OneDecimal(row.RttP95Ms), OneDecimal(row.RttMaxMs),
+        Count(row.Late),          Count(row.BadCheck)};
     for (std::size_t i = 0; i < fields.size(); ++i) csv += (i ? "," : "") + fields[i];
     csv += "\n";
   }
@@ -117,8 +119,8 @@ std::string LinkStatsText(const std::vector<LinkStatsRow>& rows, const LineFigur
                              "median ms", "p95 ms", "max ms", "late", "bad check"}};
   std::vector<std::string> notes = {""};
   for (const auto& row : rows) {
-    table.push_back({Count(row.Judge), Dash(row.Serial), Dash(Maybe(row.Battery)),
-                     Count(row.Sent), Count(row.Replies), Dash(OneDecimal(row.LostPercent)),
+    table.push_back({Count(row.Judge), Dash(row.Serial), Dash(Maybe(row.Battery)), Count(row.Sent),
+                     Count(row.Replies), Dash(OneDecimal(row.LostPercent)),
                      Dash(OneDecimal(row.RttMinMs)), Dash(OneDecimal(row.RttMedianMs)),
                      Dash(OneDecimal(row.RttP95Ms)), Dash(OneDecimal(row.RttMaxMs)),
                      Count(row.Late), Count(row.BadCheck)});

@@ -62,8 +62,7 @@ void LinkStatsChart::DrawPanel(QPainter& painter, QRect area, const QString& tit
   const QRect titleBox(area.left() + Margin, area.top() + 2, area.width() - 2 * Margin,
                        TitleHeight);
   painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
-  const QRect plot(area.left() + Margin, titleBox.bottom() + TitleHeight,
-                   area.width() - 2 * Margin,
+  const QRect plot(area.left() + Margin, titleBox.bottom() + TitleHeight, area.width() - 2 * Margin,
                    area.height() - 2 * TitleHeight - AxisHeight - Margin);
   painter.drawLine(plot.bottomLeft(), plot.bottomRight());
   if (values.empty() || plot.height() <= 0) return;
@@ -82,9 +81,9 @@ void LinkStatsChart::DrawPanel(QPainter& painter, QRect area, const QString& tit
     painter.setPen(worst[i] ? WorstColour : palette().color(QPalette::Text));
     painter.drawText(axisBox, Qt::AlignHCenter | Qt::AlignTop, judge);
     const QString label = Value(values[i], unit);
-    const int barHeight =
-        values[i] && top > 0.0 ? static_cast<int>(*values[i] / top * (plot.height() - TitleHeight))
-                               : 0;
+    const int barHeight = values[i] && top > 0.0
+                              ? static_cast<int>(*values[i] / top * (plot.height() - TitleHeight))
+                              : 0;
     const QRect bar(left + (slot - barWidth) / 2, plot.bottom() - barHeight, barWidth, barHeight);
     if (barHeight > 0) painter.fillRect(bar, worst[i] ? WorstColour : BarColour);
     painter.drawText(QRect(left, bar.top() - TitleHeight, slot, TitleHeight),
@@ -100,7 +99,8 @@ void LinkStatsChart::Describe() {
   for (const auto& row : rows_) {
     if (!text.isEmpty()) text += "; ";
     text += texts_.judge + " " + QString::number(row.Judge) + ": " + texts_.loss + " " +
-            Value(row.LostPercent, "%") + ", " + texts_.median + " " + Value(row.RttMedianMs, " ms");
+            Value(row.LostPercent, "%") + ", " + texts_.median + " " +
+            Value(row.RttMedianMs, " ms");
     if (row.MostLost) text += ", " + texts_.mostLost;
     if (row.Slowest) text += ", " + texts_.slowest;
   }

@@ -19,7 +19,7 @@ namespace {
 
 // The columns, by the caption key of their heading; the CSV report has the same order.
 constexpr std::array<const char*, 13> Columns = {
-    "Label13",  "colSerial",    "colBattery", "Label2",   "Label3",  "colLost",    "colRttMin",
+    "Label13",      "colSerial", "colBattery", "Label2",  "Label3",      "colLost", "colRttMin",
     "colRttMedian", "colRttP95", "colRttMax",  "colLate", "colBadCheck", "colNote"};
 constexpr int NoteColumn = 12;
 constexpr int RefreshDelayMs = 250;
@@ -138,10 +138,9 @@ void LinkStatsWindow::Refresh() {
   }
 
   const LineFigures line = model_.LinkLine();
-  const QString lineText =
-      Text("lblLineDropped") + ": " + QString::number(line.AddressDropped) + "\n" +
-      Text("lblLineTimedOut") + ": " + QString::number(line.TimedOut) + "\n" +
-      Text("lblLineNoise") + ": " + QString::number(line.NoiseBytes);
+  const QString lineText = Text("lblLineDropped") + ": " + QString::number(line.AddressDropped) +
+                           "\n" + Text("lblLineTimedOut") + ": " + QString::number(line.TimedOut) +
+                           "\n" + Text("lblLineNoise") + ": " + QString::number(line.NoiseBytes);
   if (line_->text() != lineText) {
     line_->setText(lineText);
     line_->setAccessibleName(lineText);

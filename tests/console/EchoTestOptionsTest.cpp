@@ -1,6 +1,6 @@
-#include "console/EchoTestOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "console/EchoTestOptions.h"
 
 namespace telvane::testing {
 namespace {

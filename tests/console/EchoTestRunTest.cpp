@@ -1,13 +1,12 @@
 // The headless echo test on the virtual clock against the simulated units: each way a run can
 // end, its exit status, what it prints and the report it leaves.
-#include "console/EchoTestRun.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "console/EchoTestRun.h"
 #include "tests/sim/SimBench.h"
 
 namespace telvane::testing {
@@ -83,8 +82,8 @@ TEST_F(EchoTestRunTest, UnitsBelowTheShareOfRepliesFailTheRun) {
     int minReplies;
     int status;
   };
-  for (const Case c : {Case{100, EchoTestRun::SomeUnitsShort}, Case{76, EchoTestRun::SomeUnitsShort},
-                       Case{75, EchoTestRun::Passed}}) {
+  for (const Case c : {Case{100, EchoTestRun::SomeUnitsShort},
+                       Case{76, EchoTestRun::SomeUnitsShort}, Case{75, EchoTestRun::Passed}}) {
     SCOPED_TRACE(c.minReplies);
     auto units = sim::DefaultUnits(3);
     units[1].fault = {FaultKind::DropsAcks, 0.25, 0};
@@ -136,7 +135,8 @@ TEST_F(EchoTestRunTest, APortThatCannotBeOpenedIsRefusedAndLeavesNoReport) {
   EchoTestOptions options = Options(5, ReportPath());
   options.Port = 7;
   EXPECT_EQ(Run(sim::DefaultUnits(1), options), EchoTestRun::Refused);
-  EXPECT_EQ(err_.str(), "telvane: cannot open port 7 (mem7): no such device, or another program holds it\n");
+  EXPECT_EQ(err_.str(),
+            "telvane: cannot open port 7 (mem7): no such device, or another program holds it\n");
   EXPECT_EQ(out_.str(), "");
   EXPECT_FALSE(std::filesystem::exists(ReportPath())) << "the report made to try the path is gone";
   EXPECT_FALSE(bench_->engine.Scanning);
@@ -145,7 +145,8 @@ TEST_F(EchoTestRunTest, APortThatCannotBeOpenedIsRefusedAndLeavesNoReport) {
 TEST_F(EchoTestRunTest, AReportThatCannotBeWrittenIsRefusedBeforeTheRun) {
   const std::string path = (folder_ / "missing" / "report.csv").string();
   EXPECT_EQ(Run(sim::DefaultUnits(1), Options(5, path)), EchoTestRun::Refused);
-  EXPECT_EQ(err_.str().rfind("telvane: cannot write the report " + path + ": ", 0), 0u) << err_.str();
+  EXPECT_EQ(err_.str().rfind("telvane: cannot write the report " + path + ": ", 0), 0u)
+      << err_.str();
   EXPECT_FALSE(bench_->engine.Scanning) << "no scan was started";
   EXPECT_EQ(bench_->port.writes.size(), 0u);
 }

@@ -1,8 +1,7 @@
 // The table of link figures as rows, CSV and text, from figures put in by hand.
-#include "console/LinkStatsTable.h"
-
 #include <gtest/gtest.h>
 
+#include "console/LinkStatsTable.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Replies.h"
 
@@ -57,16 +56,31 @@ TEST(LinkStatsTableTest, WorstUnitsAreTheMostLossAndAMedianTwiceTheFastest) {
     std::vector<bool> mostLost, slowest;
   };
   const std::vector<Case> cases = {
-      {"nothing lost, all alike", {Row(1, 0.0, 6.0), Row(2, 0.0, 7.0)}, {false, false}, {false, false}},
+      {"nothing lost, all alike",
+       {Row(1, 0.0, 6.0), Row(2, 0.0, 7.0)},
+       {false, false},
+       {false, false}},
       {"one loses most, one is slow",
        {Row(1, 5.0, 6.0), Row(2, 12.0, 6.0), Row(3, 0.0, 40.0)},
        {false, true, false},
        {false, false, true}},
-      {"a tie for the most loss", {Row(1, 10.0, 6.0), Row(2, 10.0, 6.0)}, {true, true}, {false, false}},
-      {"slowest just under twice", {Row(1, 0.0, 10.0), Row(2, 0.0, 19.9)}, {false, false}, {false, false}},
-      {"slowest exactly twice", {Row(1, 0.0, 10.0), Row(2, 0.0, 20.0)}, {false, false}, {false, true}},
+      {"a tie for the most loss",
+       {Row(1, 10.0, 6.0), Row(2, 10.0, 6.0)},
+       {true, true},
+       {false, false}},
+      {"slowest just under twice",
+       {Row(1, 0.0, 10.0), Row(2, 0.0, 19.9)},
+       {false, false},
+       {false, false}},
+      {"slowest exactly twice",
+       {Row(1, 0.0, 10.0), Row(2, 0.0, 20.0)},
+       {false, false},
+       {false, true}},
       {"one unit alone", {Row(1, 0.0, 80.0)}, {false}, {false}},
-      {"no reply at all", {Row(1, 100.0, std::nullopt), Row(2, 0.0, 3.0)}, {true, false}, {false, false}},
+      {"no reply at all",
+       {Row(1, 100.0, std::nullopt), Row(2, 0.0, 3.0)},
+       {true, false},
+       {false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,13 +121,17 @@ TEST(LinkStatsTableTest, TextTableAlignsTheColumnsAndNamesTheWorstUnits) {
   b.Replies = 15;
   b.MostLost = b.Slowest = true;
   const std::string text = LinkStatsText({a, b}, {1, 2, 3});
-  EXPECT_EQ(text,
-            "judge  serial  battery  sent  replies  lost %  min ms  median ms  p95 ms  max ms  late  bad check\n"
-            "    1  K7P2          -    20       20     0.0       -        3.0       -       -     0          0\n"
-            "   10  M3W2          -    20       15    25.0       -       40.0       -       -     0          0"
-            "  most replies lost, slowest\n"
-            "line: 1 packets dropped for a non-hexadecimal address, 2 incomplete packets timed out, "
-            "3 bytes of noise\n");
+  EXPECT_EQ(
+      text,
+      "judge  serial  battery  sent  replies  lost %  min ms  median ms  p95 ms  max ms  late  bad "
+      "check\n"
+      "    1  K7P2          -    20       20     0.0       -        3.0       -       -     0      "
+      "    0\n"
+      "   10  M3W2          -    20       15    25.0       -       40.0       -       -     0      "
+      "    0"
+      "  most replies lost, slowest\n"
+      "line: 1 packets dropped for a non-hexadecimal address, 2 incomplete packets timed out, "
+      "3 bytes of noise\n");
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ TEST_F(LinkStatsTest, WrongCheckCharacterIsCountedAndTheReplyHandledAsUsual) {
 TEST_F(LinkStatsTest, OnlyFramesAUnitIsToAcknowledgeCountAsSent) {
   engine.Stats.Begin();
   engine.WriteToPort(ShowText("0101", '#', LayoutJudgeLabel, "Judge: 1"));  // kind "#"
-  engine.WriteToPort(ClearDisplay(AllJudges, '$'));                          // all judges
-  engine.WriteToPort(ShowText("0C0C", '$', LayoutEchoLoop, "1"));            // no unit 12
-  engine.WriteToPort(SetAddress("AB12", "01"));                              // named by serial
+  engine.WriteToPort(ClearDisplay(AllJudges, '$'));                         // all judges
+  engine.WriteToPort(ShowText("0C0C", '$', LayoutEchoLoop, "1"));           // no unit 12
+  engine.WriteToPort(SetAddress("AB12", "01"));                             // named by serial
   engine.WriteToPort(AwardRequest("0101"));
   EXPECT_EQ(Unit(1).Sent, 1);
   for (int n = 2; n <= MaxUnits; ++n) EXPECT_EQ(Unit(n).Sent, 0) << n;

@@ -1,11 +1,11 @@
-#include "engine/ResponseTimes.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 #include <random>
 #include <vector>
+
+#include "engine/ResponseTimes.h"
 
 namespace telvane::testing {
 namespace {

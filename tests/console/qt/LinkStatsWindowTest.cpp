@@ -116,9 +116,9 @@ TEST_F(LinkStatsWindowTest, OneNonModalWindowShowsEachJudgesFigures) {
   ASSERT_EQ(table->rowCount(), 3);
   QStringList headings;
   for (int c = 0; c < table->columnCount(); ++c) headings << table->horizontalHeaderItem(c)->text();
-  EXPECT_EQ(headings, QStringList({"Judge", "Serial code", "Battery", "Sends", "Replies", "Lost %",
-                                   "Min ms", "Median ms", "95% ms", "Max ms", "Late", "Bad check",
-                                   "Note"}));
+  EXPECT_EQ(headings,
+            QStringList({"Judge", "Serial code", "Battery", "Sends", "Replies", "Lost %", "Min ms",
+                         "Median ms", "95% ms", "Max ms", "Late", "Bad check", "Note"}));
   const auto units = sim::DefaultUnits(3);
   QStringList first;
   for (int c = 0; c < table->columnCount(); ++c) first << Cell(table, 0, c);
@@ -180,7 +180,8 @@ TEST_F(LinkStatsWindowTest, AssistiveTechnologyReadsTheTableTheChartAndTheIndica
   LinkStatsWindow* stats = OpenStatistics();
   ASSERT_NE(stats, nullptr);
   EXPECT_EQ(stats->findChild<QTableWidget*>("tblLinkStats")->accessibleName(), "Link statistics");
-  EXPECT_EQ(stats->findChild<QPushButton*>("btnExportCsv")->text(), QString::fromUtf8("Export CSV…"));
+  EXPECT_EQ(stats->findChild<QPushButton*>("btnExportCsv")->text(),
+            QString::fromUtf8("Export CSV…"));
   EXPECT_EQ(stats->findChild<QPushButton*>("btnCloseStats")->text(), "Close");
   auto* chart = stats->findChild<LinkStatsChart*>("LinkStatsChart");
   EXPECT_EQ(chart->accessibleName(), "Replies lost (%), Median response time (ms)");

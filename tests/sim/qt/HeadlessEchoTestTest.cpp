@@ -3,7 +3,6 @@
 // status, the printed table and the CSV report. Few loops at the shortest intervals keep each
 // run to seconds; every wait is bounded.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QDir>
@@ -127,8 +126,9 @@ TEST_F(HeadlessEchoTest, EveryUnitGivingTheAskedShareOfRepliesPasses) {
   StartUnits({"--units", "11", "--fault", "3=dropack:0.5"});
   const Outcome run = Run({"--echo-test", "2", "--port", "42", "--min-replies", "50"});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains("Found judges 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11; echo test of 2 "
-                               "loops at 80 ms"))
+  EXPECT_TRUE(
+      run.err.contains("Found judges 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11; echo test of 2 "
+                       "loops at 80 ms"))
       << run.err.toStdString();
   EXPECT_EQ(run.out.count('\n'), 13) << run.out.toStdString();
 }
@@ -176,19 +176,19 @@ TEST_F(HeadlessEchoTest, WrongOptionsAndAPortThatCannotBeOpenedEndWithStatusTwoA
 
 TEST_F(HeadlessEchoTest, CtrlCEndsTheRunWithTheFiguresSoFar) {
   StartUnits({"--units", "11"});
-  const Outcome run = Run({"--echo-test", "1000", "--port", "42", "--report", ReportPath()},
-                          [](QProcess& program) {
-                            // Once the test is under way, as its progress on stderr shows.
-                            program.setReadChannel(QProcess::StandardError);
-                            ASSERT_TRUE(RunEventsUntil(
-                                [&] {
-                                  program.waitForReadyRead(10);
-                                  return program.peek(1 << 16).contains("Echo test: ") ||
-                                         program.state() == QProcess::NotRunning;
-                                },
-                                StepTimeoutMs));
-                            ::kill(static_cast<pid_t>(program.processId()), SIGINT);
-                          });
+  const Outcome run =
+      Run({"--echo-test", "1000", "--port", "42", "--report", ReportPath()}, [](QProcess& program) {
+        // Once the test is under way, as its progress on stderr shows.
+        program.setReadChannel(QProcess::StandardError);
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+              program.waitForReadyRead(10);
+              return program.peek(1 << 16).contains("Echo test: ") ||
+                     program.state() == QProcess::NotRunning;
+            },
+            StepTimeoutMs));
+        ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+      });
   EXPECT_EQ(run.status, 130) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("telvane: interrupted: the figures are those measured so far"))
       << run.err.toStdString();
