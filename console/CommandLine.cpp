@@ -8,7 +8,10 @@
 namespace telvane {
 namespace {
 
-constexpr std::string_view Usage = "Usage: telvane [--help | --version] [Qt options]\n";
+constexpr std::string_view Usage =
+    "Usage: telvane [--help | --version] [Qt options]\n"
+    "       telvane --echo-test LOOPS --port N [--interval MS] [--report FILE.csv]\n"
+    "               [--min-replies PERCENT] [--timeout SECONDS]\n";
 
 constexpr std::string_view HelpText =
     "\n"
@@ -18,6 +21,17 @@ constexpr std::string_view HelpText =
     "  --help     show this text and exit\n"
     "  --version  show the program's file version and exit\n"
     "\n"
+    "Headless echo test, without a window or a display: opens port N, finds the units, sends\n"
+    "each LOOPS numbered frames and prints each unit's link figures.\n"
+    "  --echo-test LOOPS      loops of the echo test, 1 to 1000\n"
+    "  --port N               the port number, 1 to 50, as in the window's port selector\n"
+    "  --interval MS          echo interval, 80 to 300 ms (default: setting EchoInterval)\n"
+    "  --report FILE.csv      also write the figures to this CSV file\n"
+    "  --min-replies PERCENT  replies each unit must give, in % of its frames (default 100)\n"
+    "  --timeout SECONDS      longest the whole run may take, 1 to 86400 s (default 600)\n"
+    "Exit status: 0 every unit gave enough replies, 3 some did not, 4 no unit was found,\n"
+    "2 an option is wrong or the port cannot be opened, 5 the run timed out, 130 Ctrl-C.\n"
+
     "Qt's own options (-platform NAME, -style NAME, -display NAME, ...) are passed on to the\n"
     "window; any other argument is refused with exit status 2. Without a display the program\n"
     "ends with status 1.\n"
@@ -97,6 +111,8 @@ std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const*
     if (argument == "--help")
       return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
     if (argument == "--version") return VersionOutcome();
+    // The headless echo test reads the rest of the command line itself.
+    if (argument == "--echo-test") return std::nullopt;
     bool attached = false;
     if (const QtOption* option = FindQtOption(argument, attached)) {
       if (!option->TakesValue || attached) continue;

@@ -5,7 +5,7 @@
 // handlers under the window's names; the Qt window `TfrmMain` renders this model and forwards
 // input to those handlers.
 // The command handlers are in Handlers.cpp, the spin edits' in SpinEdits.cpp, the port
-// selector's in PortSelection.cpp.
+// selector's in PortSelection.cpp, the link figures' in LinkStatsView.cpp.
 #include <array>
 #include <functional>
 #include <map>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/Translator.h"
+#include "console/LinkStatsTable.h"
 #include "engine/MainWindow.h"
 #include "link/Frame.h"
 
@@ -38,10 +39,11 @@ enum class MessageKind { Error, Information };
 
 // What the view must redraw after a change of the model.
 // Caption: the window caption; LanguageItems: enabling and check marks of the 16 language
-// items; Translated: the active language changed, every translatable caption is to be re-read.
+// items; Translated: the active language changed, every translatable caption is to be re-read;
+// LinkStats: the engine's link figures or what a unit last reported changed.
 enum class Change {
   Label, Led, TraceAppended, TraceCleared, Menu, Cursor, PortItems, Spin, Caption, LanguageItems,
-  Translated,
+  Translated, LinkStats,
 };
 
 class MainModel : public MainWindow {
@@ -70,6 +72,7 @@ class MainModel : public MainWindow {
   AwardColumn Awards() const override;
   void EchoWrite(char unitChar) override;
   void EchoRead(char unitChar) override;
+  void LinkStatsChanged() override { Changed(Change::LinkStats); }
   void SetLabel(std::string_view name, std::string_view text) override;
   std::string Label(std::string_view name) const override;
   int SpinValue(std::string_view name) const override;
@@ -132,6 +135,14 @@ class MainModel : public MainWindow {
   void Translated() { Changed(Change::Translated); }
   // A modal message box; `detail` may carry the operating system's reason under the text.
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail = {});
+
+  // The link figures of the statistics window, in the active language where they are text.
+  std::vector<LinkStatsRow> LinkRows() const;
+  LineFigures LinkLine() const;
+  LinkStats::Phase LinkPhase() const;
+  std::string LinkCsv() const;
+  // The indicator's tool tip: the unit's serial code, battery level and last response time.
+  std::string LedToolTip(int unit) const;
 
   // The window's keyed message texts ("IDS_1" .. "IDS_10") in the active language.
   std::string Text(std::string_view key) const { return siLangRT1.Text(key); }

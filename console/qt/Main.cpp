@@ -10,6 +10,7 @@
 #include "console/qt/Accessibility.h"
 #include "console/qt/Fonts.h"
 #include "console/qt/Led.h"
+#include "console/qt/LinkStatsWindow.h"
 #include "console/qt/MessageBox.h"
 #include "console/qt/SpinBox.h"
 #include "console/qt/Trace.h"
@@ -105,6 +106,8 @@ void TfrmMain::BuildTrace() {
 void TfrmMain::RetranslateUi() {
   for (const auto& [name, show] : captions_) show(ToQ(model_.siLangRT1.Text(name)));
   FitTexts();
+  if (ledToolTips_) RenderLinkStats();
+  if (linkStats_) linkStats_->RetranslateUi();
 }
 
 void TfrmMain::Caption(std::string name, std::function<void(const QString&)> show) {
@@ -194,7 +197,29 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
     case Change::Translated:
       RetranslateUi();
       return;
+    case Change::LinkStats:
+      RenderLinkStats();
+      if (linkStats_) linkStats_->FiguresChanged();
+      return;
   }
+}
+
+// Each indicator's tool tip tells what its unit last reported and how fast it last answered.
+void TfrmMain::RenderLinkStats() {
+  ledToolTips_ = true;
+  for (int unit = 1; unit <= MaxUnits; ++unit) {
+    Led* led = leds_[static_cast<std::size_t>(unit - 1)];
+    const QString tip = ToQ(model_.LedToolTip(unit));
+    if (led->toolTip() != tip) led->setToolTip(tip);
+  }
+}
+
+void TfrmMain::ShowLinkStats() {
+  if (!linkStats_) linkStats_ = new LinkStatsWindow(model_, this);
+  linkStats_->Refresh();
+  linkStats_->show();
+  linkStats_->raise();
+  linkStats_->activateWindow();
 }
 
 void TfrmMain::RenderLed(int unit) {

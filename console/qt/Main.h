@@ -28,6 +28,7 @@ namespace telvane {
 QString WithShortcut(const QString& text, const QKeySequence& key);
 
 class Led;
+class LinkStatsWindow;
 class SpinBox;
 class Trace;
 
@@ -40,6 +41,8 @@ class TfrmMain : public QWidget {
 
   // Re-reads every translatable caption from the model's translator in its active language.
   void RetranslateUi();
+  // "Link statistics…": shows the statistics window, made at the first call and kept.
+  void ShowLinkStats();
 
  signals:
   // The language items; start-up decides what a choice does.
@@ -108,6 +111,7 @@ class TfrmMain : public QWidget {
   void RenderLanguageItems();
   void RenderCursor();
   void RenderLed(int unit);
+  void RenderLinkStats();
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail);
 
   // A slot body run at the event-loop boundary: failures go to the general error report.
@@ -124,6 +128,9 @@ class TfrmMain : public QWidget {
   std::map<std::string, QLabel*, std::less<>> labels_;
   std::map<std::string, SpinBox*, std::less<>> spins_;
   std::array<Led*, MaxUnits> leds_{};
+  LinkStatsWindow* linkStats_ = nullptr;
+  // The indicators have tool tips once the engine has reported link figures.
+  bool ledToolTips_ = false;
   std::vector<Fitted> fitted_;
   std::vector<Row> rows_;
   std::vector<std::pair<std::string, std::function<void(const QString&)>>> captions_;

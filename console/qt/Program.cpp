@@ -8,17 +8,8 @@
 
 namespace telvane {
 
-namespace {
-
-std::string PortsFile() {
-  const std::string dataPath = DataPathIn(CommonAppDataFolder());
-  return dataPath.empty() ? std::string() : dataPath + SettingsFileName;
-}
-
-}  // namespace
-
 Program::Program()
-    : port_(PortMap::Load(PortsFile())),
+    : port_(PortMap::Load(SettingsFilePath())),
       frmMTEs_(port_, timers_, model),
       startup_(model, frmMTEs_) {
   model.TimeSeparatorText = LocaleTimeSeparator();

@@ -114,6 +114,13 @@ QMenu* TfrmMain::BuildMiscMenu() {
           Handler([this] { model_.SpTBXGetAwardsClick(); }));
   // Nothing in the program ever enables Buzz.
   AddAction(menu, "SpTBXBuzz", "vibrate")->setEnabled(false);
+  // A view rather than a command to the units, below the commands. Its key works while the
+  // menu is closed, so the action belongs to the window as well.
+  menu->addSeparator();
+  QAction* linkStats = AddAction(menu, "SpTBXLinkStats", "chart-bar");
+  linkStats->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  addAction(linkStats);
+  connect(linkStats, &QAction::triggered, this, Handler([this] { ShowLinkStats(); }));
   return menu;
 }
 

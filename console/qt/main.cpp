@@ -1,11 +1,13 @@
-// Telvane: answers --help and --version, refuses what it does not understand, or runs the
-// program until its window is closed.
+// Telvane: answers --help and --version, refuses what it does not understand, runs the headless
+// echo test, or runs the program until its window is closed.
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "console/CommandLine.h"
+#include "console/EchoTestOptions.h"
+#include "console/qt/EchoTestCommand.h"
 #include "console/qt/Program.h"
 
 namespace {
@@ -41,6 +43,7 @@ int main(int argc, char* argv[]) {
     (answered->ExitCode == 0 ? std::cout : std::cerr) << answered->Output;
     return answered->ExitCode;
   }
+  if (IsEchoTestCommand(argc, argv)) return RunEchoTestCommand(argc, argv);
 #if !defined(_WIN32) && !defined(__APPLE__)
   if (const auto reason = NoDisplayReason(argc, argv,
                                           {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
