@@ -31,7 +31,7 @@ constexpr std::string_view HelpText =
     "  --timeout SECONDS      longest the whole run may take, 1 to 86400 s (default 600)\n"
     "Exit status: 0 every unit gave enough replies, 3 some did not, 4 no unit was found,\n"
     "2 an option is wrong or the port cannot be opened, 5 the run timed out, 130 Ctrl-C.\n"
-
+    "\n"
     "Qt's own options (-platform NAME, -style NAME, -display NAME, ...) are passed on to the\n"
     "window; any other argument is refused with exit status 2. Without a display the program\n"
     "ends with status 1.\n"
