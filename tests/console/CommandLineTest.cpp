@@ -38,6 +38,19 @@ TEST(CommandLineTest, QtOptionsWithTheirValuesOpenTheWindow) {
   for (const auto& line : lines) EXPECT_FALSE(Handle(line).has_value()) << line.size();
 }
 
+// The headless echo test reads its own options; what stands before it is still checked.
+TEST(CommandLineTest, EchoTestLeavesItsOptionsToItselfButNotWhatComesFirst) {
+  EXPECT_FALSE(Handle({"--echo-test", "5", "--port", "1", "--report", "out.csv"}).has_value());
+  EXPECT_FALSE(Handle({"--echo-test", "nonsense"}).has_value());
+  const auto help = Handle({"--help", "--echo-test", "5"});
+  ASSERT_TRUE(help.has_value());
+  EXPECT_EQ(help->ExitCode, 0);
+  EXPECT_NE(help->Output.find("--echo-test LOOPS"), std::string::npos);
+  const auto refused = Handle({"--bogus", "--echo-test", "5"});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->ExitCode, 2);
+}
+
 TEST(CommandLineTest, AnythingElseIsRefusedByNameWithTheUsageAndStatus2) {
   struct Case {
     std::vector<const char*> arguments;
