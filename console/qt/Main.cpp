@@ -1,9 +1,16 @@
 #include "console/qt/Main.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QToolBar>
+#include <QUrl>
 
 #include "console/qt/Led.h"
 #include "console/qt/SpinBox.h"
@@ -82,6 +89,32 @@ void TfrmMain::BuildTrace() {
   trace_->setAccessibleName("Trace");
   for (const std::string& line : model_.mmo1) trace_->AppendLine(ToQ(line));
   connect(trace_, &Trace::clicked, this, Handler([this] { model_.mmo1Click(); }));
+  connect(AddAction(trace_, "mmo1.CopyAll", nullptr), &QAction::triggered, this,
+          Handler([this] { QApplication::clipboard()->setText(ToQ(model_.TraceText())); }));
+  connect(AddAction(trace_, "mmo1.SaveAs", nullptr), &QAction::triggered, this,
+          Handler([this] { SaveTrace(); }));
+  connect(AddAction(trace_, "mmo1.OpenLogFolder", nullptr), &QAction::triggered, this,
+          Handler([this] { QDesktopServices::openUrl(QUrl::fromLocalFile(logFolder_)); }));
+  SetLogFolder({});
+}
+
+void TfrmMain::SetLogFolder(const QString& folder) {
+  logFolder_ = folder;
+  actions_.at("mmo1.OpenLogFolder")->setEnabled(!folder.isEmpty());
+}
+
+// The trace in the log's form, replacing the chosen file whole or not at all.
+void TfrmMain::SaveTrace() {
+  const QString suggested = QDir::home().filePath(
+      QDateTime::currentDateTime().toString("'telvane-trace-'yyyyMMdd-HHmmss'.txt'"));
+  const QString path = QFileDialog::getSaveFileName(this, actions_.at("mmo1.SaveAs")->text(),
+                                                    suggested, "Text (*.txt);;* (*)");
+  if (path.isEmpty()) return;
+  QSaveFile file(path);
+  const QByteArray text = QByteArray::fromStdString(model_.TraceText());
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    model_.ShowMessage(MessageKind::Error, "Unable to write to " + path.toStdString(),
+                       file.errorString().toStdString());
 }
 
 void TfrmMain::RetranslateUi() {

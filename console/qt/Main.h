@@ -35,6 +35,8 @@ class TfrmMain : public QWidget {
 
   // Re-reads every translatable caption from the model's translator in its active language.
   void RetranslateUi();
+  // The session logs' folder, which "Open log folder" opens; empty disables the item.
+  void SetLogFolder(const QString& folder);
 
  signals:
   // The language items; start-up decides what a choice does.
@@ -62,6 +64,7 @@ class TfrmMain : public QWidget {
   void BuildMiddleBlock();
   SpinBox* BuildSpin(const char* name, QRect bounds);
   void BuildTrace();
+  void SaveTrace();
 
   QAction* AddAction(QWidget* owner, const char* name, const char* icon);
   QLabel* AddLabel(std::string name, QRect box, Qt::Alignment alignment);
@@ -98,6 +101,7 @@ class TfrmMain : public QWidget {
   std::vector<Fitted> fitted_;
   std::vector<std::pair<std::string, std::function<void(const QString&)>>> captions_;
   bool waitCursor_ = false;
+  QString logFolder_;
 };
 
 }  // namespace telvane
