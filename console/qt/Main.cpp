@@ -84,10 +84,9 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::BuildTrace() {
-  trace_ = new Trace(this);
+  trace_ = new Trace(model_.mmo1, this);
   trace_->setObjectName("mmo1");
   trace_->setAccessibleName("Trace");
-  for (const std::string& line : model_.mmo1) trace_->AppendLine(ToQ(line));
   connect(trace_, &Trace::clicked, this, Handler([this] { model_.mmo1Click(); }));
   connect(AddAction(trace_, "mmo1.CopyAll", nullptr), &QAction::triggered, this,
           Handler([this] { QApplication::clipboard()->setText(ToQ(model_.TraceText())); }));
@@ -179,10 +178,10 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
       RenderLed(unit);
       return;
     case Change::TraceAppended:
-      trace_->AppendLine(ToQ(model_.mmo1.back()));
+      trace_->Appended();
       return;
     case Change::TraceCleared:
-      trace_->Clear();
+      trace_->Cleared();
       return;
     case Change::Menu:
       RenderMenu();

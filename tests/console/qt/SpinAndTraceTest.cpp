@@ -6,11 +6,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <functional>
 #include <iostream>
@@ -78,47 +75,65 @@ TEST_F(SpinAndTraceTest, ValueSetByTheModelIsShown) {
 }
 
 TEST_F(SpinAndTraceTest, ClickInTheTraceEmptiesItAndLaterLinesStartAtTheTop) {
-  auto* trace = Find<QPlainTextEdit>("mmo1");
+  auto* trace = Find<QWidget>("mmo1");
   model.Trace("first");
   model.Trace("second");
-  QApplication::processEvents();
-  EXPECT_EQ(trace->toPlainText(), "first\nsecond");
-  QTest::mouseClick(trace->viewport(), Qt::LeftButton);
+  EXPECT_EQ(TraceLines(), QStringList({"first", "second"}));
+  QTest::mouseClick(trace, Qt::LeftButton);
   EXPECT_TRUE(model.mmo1.empty());
-  EXPECT_TRUE(trace->toPlainText().isEmpty());
+  EXPECT_TRUE(TraceLines().isEmpty());
   model.Trace("after");
-  QApplication::processEvents();
-  EXPECT_EQ(trace->toPlainText(), "after");
+  EXPECT_EQ(TraceLines(), QStringList({"after"}));
   QTest::keyClick(trace, Qt::Key_Space);
   EXPECT_TRUE(model.mmo1.empty());
+}
+
+// What the trace paints: the newest lines at the bottom, or further back while the operator
+// looks back, until the next line comes.
+TEST_F(SpinAndTraceTest, TraceShowsTheNewestLinesAndLooksBackWithTheKeys) {
+  window.show();
+  auto* trace = Find<QWidget>("mmo1");
+  for (int i = 1; i <= 200; ++i) model.Trace("==> line " + std::to_string(i));
+  auto painted = [&] { return trace->grab().toImage(); };
+  const QImage newest = painted();
+  QTest::keyClick(trace, Qt::Key_PageUp);
+  const QImage back = painted();
+  EXPECT_NE(back, newest);
+  QTest::keyClick(trace, Qt::Key_Up);
+  EXPECT_NE(painted(), back);
+  QTest::keyClick(trace, Qt::Key_End);
+  EXPECT_EQ(painted(), newest);
+  QTest::keyClick(trace, Qt::Key_Home);
+  model.Trace("==> line 201");
+  const QImage afterLine = painted();
+  QTest::keyClick(trace, Qt::Key_End);
+  EXPECT_EQ(painted(), afterLine) << "the new line brought the view back to the newest";
+  EXPECT_NE(afterLine, newest);
 }
 
 // A measurement, not a timed assertion: the time is printed for whoever watches it.
 TEST_F(SpinAndTraceTest, HundredThousandLinesLeaveTheNewestInTheTraceAndInView) {
   window.show();
-  auto* trace = Find<QPlainTextEdit>("mmo1");
   QElapsedTimer elapsed;
   elapsed.start();
   for (int i = 1; i <= 100000; ++i) model.Trace("==> line " + std::to_string(i));
   QApplication::processEvents();
   std::cout << "100000 trace lines appended in " << elapsed.elapsed() << " ms\n";
-  EXPECT_EQ(trace->document()->blockCount(), static_cast<int>(TraceLineLimit));
-  EXPECT_EQ(trace->document()->firstBlock().text(), "==> line 50001");
-  EXPECT_EQ(trace->document()->lastBlock().text(), "==> line 100000");
-  EXPECT_EQ(trace->verticalScrollBar()->value(), trace->verticalScrollBar()->maximum());
-  EXPECT_GT(trace->verticalScrollBar()->maximum(), 0);
+  const QStringList lines = TraceLines();
+  EXPECT_EQ(lines.size(), static_cast<qsizetype>(TraceLineLimit));
+  EXPECT_EQ(lines.front(), "==> line 50001");
+  EXPECT_EQ(lines.back(), "==> line 100000");
 }
 
 // Lines appended one turn of the event loop apart, as the line brings them.
 TEST_F(SpinAndTraceTest, TheLineAfterTheLimitPushesTheFirstOutOfTheTop) {
-  auto* trace = Find<QPlainTextEdit>("mmo1");
   for (std::size_t i = 1; i <= TraceLineLimit; ++i) model.Trace("line " + std::to_string(i));
   QApplication::processEvents();
-  EXPECT_EQ(trace->document()->firstBlock().text(), "line 1");
+  EXPECT_EQ(TraceLines().front(), "line 1");
   model.Trace("line " + std::to_string(TraceLineLimit + 1));
   QApplication::processEvents();
-  EXPECT_EQ(trace->document()->blockCount(), static_cast<int>(TraceLineLimit));
-  EXPECT_EQ(trace->document()->firstBlock().text(), "line 2");
+  EXPECT_EQ(TraceLines().size(), static_cast<qsizetype>(TraceLineLimit));
+  EXPECT_EQ(TraceLines().front(), "line 2");
   EXPECT_EQ(model.mmo1.front(), "line 2");
 }
 
@@ -127,7 +142,7 @@ class TraceMenuTest : public SpinAndTraceTest {
  protected:
   TraceMenuTest() {
     model.SetClock([] { return LocalTime{2026, 12, 12, 13, 45, 1, 123}; });
-    trace = Find<QPlainTextEdit>("mmo1");
+    trace = Find<QWidget>("mmo1");
     window.show();
   }
   // The items of the menu that `open` pops up, read and closed as soon as it shows.
@@ -145,18 +160,18 @@ class TraceMenuTest : public SpinAndTraceTest {
   }
   QAction* Item(const char* name) { return Find<QAction>(name); }
 
-  QPlainTextEdit* trace = nullptr;
+  QWidget* trace = nullptr;
 };
 
 TEST_F(TraceMenuTest, RightClickMenuKeyAndShiftF10OpenTheMenuAndNoneClears) {
   model.Trace("==> Hello 1");
   const QStringList expected = {"Copy all", "Save trace as…", "Open log folder (disabled)"};
-  EXPECT_EQ(MenuItems([&] {
-              QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5},
-                                      trace->viewport()->mapToGlobal(QPoint(5, 5)));
-              QApplication::sendEvent(trace->viewport(), &event);
-            }),
-            expected);
+  EXPECT_EQ(
+      MenuItems([&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5}, trace->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(trace, &event);
+      }),
+      expected);
   EXPECT_EQ(MenuItems([&] { QTest::keyClick(trace, Qt::Key_F10, Qt::ShiftModifier); }), expected);
   EXPECT_EQ(MenuItems([&] {
               QContextMenuEvent event(QContextMenuEvent::Keyboard, {0, 0},
@@ -164,7 +179,7 @@ TEST_F(TraceMenuTest, RightClickMenuKeyAndShiftF10OpenTheMenuAndNoneClears) {
               QApplication::sendEvent(trace, &event);
             }),
             expected);
-  QTest::mouseClick(trace->viewport(), Qt::RightButton);
+  QTest::mouseClick(trace, Qt::RightButton);
   EXPECT_EQ(model.mmo1.size(), 1u);
   window.SetLogFolder("/tmp");
   EXPECT_TRUE(Item("mmo1.OpenLogFolder")->isEnabled());

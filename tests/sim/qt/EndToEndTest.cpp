@@ -6,11 +6,11 @@
 #include <signal.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -149,7 +149,11 @@ class EndToEnd : public ::testing::Test {
     return nullptr;
   }
   // The trace as the window shows it.
-  QStringList Trace() const { return Control<QPlainTextEdit>("mmo1")->toPlainText().split('\n'); }
+  QStringList Trace() const {
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(Control<QWidget>("mmo1"))->textInterface();
+    return text->text(0, text->characterCount()).split('\n');
+  }
   bool WaitForTrace(const QString& line) const {
     return RunEventsUntil([&] { return Trace().contains(line); }, StepTimeoutMs);
   }
