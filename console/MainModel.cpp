@@ -47,6 +47,7 @@ void MainModel::Changed(Change change, std::string_view name, int unit) {
 }
 
 void MainModel::ShowMessage(MessageKind kind, const std::string& text, const std::string& detail) {
+  if (onMessageNoted_) onMessageNoted_(kind, text, detail);
   if (onMessage_) onMessage_(kind, text, detail);
 }
 

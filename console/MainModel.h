@@ -68,6 +68,8 @@ class MainModel : public MainWindow {
   void SetOnMessage(MessageHandler handler) { onMessage_ = std::move(handler); }
   // The session log; it sees every line before the window does.
   void SetOnTraced(TracedHandler handler) { onTraced_ = std::move(handler); }
+  // The session log too: it notes each message box before the window shows it.
+  void SetOnMessageNoted(MessageHandler handler) { onMessageNoted_ = std::move(handler); }
   // The local time each trace line is stamped with; without one every line has the zero time.
   void SetClock(std::function<LocalTime()> clock) { clock_ = std::move(clock); }
 
@@ -187,6 +189,7 @@ class MainModel : public MainWindow {
   ChangeHandler onChange_;
   MessageHandler onMessage_;
   TracedHandler onTraced_;
+  MessageHandler onMessageNoted_;
   std::function<LocalTime()> clock_;
   // The time of each line of mmo1, index for index.
   std::deque<LocalTime> mmo1Times_;

@@ -38,9 +38,19 @@ SessionLog::SessionLog(MainModel& model) : model_(model) {
   model_.SetOnTraced([this](std::string_view line, const LocalTime& time) {
     if (file_.isOpen()) Append(LogEntry(time, line));
   });
+  // A message box holds the event loop until it is closed: the note comes first, so the log
+  // has it even if the program never gets past the box.
+  model_.SetOnMessageNoted(
+      [this](MessageKind kind, const std::string& text, const std::string& detail) {
+        Note(std::string(kind == MessageKind::Error ? "Error box: " : "Information box: ") + text +
+             (detail.empty() ? "" : " (" + detail + ")"));
+      });
 }
 
-SessionLog::~SessionLog() { model_.SetOnTraced(nullptr); }
+SessionLog::~SessionLog() {
+  model_.SetOnTraced(nullptr);
+  model_.SetOnMessageNoted(nullptr);
+}
 
 void SessionLog::Start(const std::string& folder, const LocalTime& start) {
   folder_ = folder;

@@ -1,6 +1,7 @@
 #pragma once
 // The session log: every trace line, in order and stamped with its time, and the notes
-// support needs (program start, port events, settings file, language), in one file per run.
+// support needs (program start, port events, settings file, language, message boxes), in one
+// file per run.
 // Each entry goes to the operating system in one write call as it happens, with no buffer of
 // our own, so a crash or a kill loses nothing already traced; nothing waits for the disk.
 // A log that cannot be written is reported once in the trace and then left alone: the program

@@ -76,6 +76,24 @@ TEST_F(SessionLogTest, EveryTraceLineIsInTheFileWhenTracedInOrderWithRisingTimes
   EXPECT_TRUE(Reports(window).size() == 1) << "only the traced report";
 }
 
+// A message box stops the program until it is closed: its text is in the log before it shows.
+TEST_F(SessionLogTest, MessageBoxesAreNotedBeforeTheyShow) {
+  log.Start(Folder(), LocalNow());
+  std::size_t entriesWhenShown = 0;
+  window.SetOnMessage([&](MessageKind, const std::string&, const std::string&) {
+    entriesWhenShown = FileLines(QString::fromStdString(log.Path())).size();
+  });
+  window.ShowMessage(MessageKind::Error, "Unable to open COM3", "Permission denied\nretry");
+  window.ShowMessage(MessageKind::Information, "Saved");
+  const std::vector<std::string> file = FileLines(QString::fromStdString(log.Path()));
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(entriesWhenShown, 2u);
+  EXPECT_TRUE(file[0].ends_with(" # Error box: Unable to open COM3 (Permission denied<0x0A>retry)"))
+      << file[0];
+  EXPECT_TRUE(file[1].ends_with(" # Information box: Saved")) << file[1];
+  EXPECT_TRUE(window.mmo1.empty()) << "the trace shows no message box";
+}
+
 TEST_F(SessionLogTest, StartKeepsTheNewestLogsAndLeavesOtherFilesAlone) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder())));
   const QDir logs(QString::fromStdString(Folder()));
