@@ -4,6 +4,9 @@
 // loop that shows them, of painting the trace and the whole window with the trace full, and
 // the program's memory after 50,000 and 200,000 lines. Not a test: the machine decides the
 // figures.
+#include <sys/resource.h>
+#include <time.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/MainModel.h"
@@ -23,6 +27,37 @@ namespace {
 constexpr int Lines = 200000;
 // Lines between two turns of the event loop: an echo test at 50 ms with replies.
 constexpr int LinesPerTurn = 4;
+
+double ThreadCpuUs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Context switches of this thread so far: voluntary (it waited, on the disk say) and not
+// (the system gave its processor to something else).
+std::pair<long, long> Switches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
+struct Slow {
+  int count = 0, over5ms = 0;
+  double wall = 0, cpu = 0;
+  long waited = 0, preempted = 0;
+};
+
+// The appends over 1 ms: how much of their time the thread was on a processor, and whether it
+// waited (the disk) or was preempted (a loaded machine).
+void PrintSlow(const Slow& slow) {
+  std::printf(
+      "appends over 1 ms: %d (over 5 ms: %d), on a processor %.0f%% of their time; in them the "
+      "thread "
+      "waited %ld times and was preempted %ld times\n",
+      slow.count, slow.over5ms, slow.count ? 100 * slow.cpu / slow.wall : 0.0, slow.waited,
+      slow.preempted);
+}
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -74,14 +109,27 @@ int main(int argc, char* argv[]) {
 
   std::vector<double> appends, turns;
   appends.reserve(Lines);
+  Slow slow;
   QElapsedTimer total, one;
   total.start();
   double residentAtCap = 0;
   for (int n = 1; n <= Lines; ++n) {
     const std::string line = LineNumber(n);
+    const double cpu = ThreadCpuUs();
+    const auto switches = Switches();
     one.start();
     model.Trace(line);
-    appends.push_back(static_cast<double>(one.nsecsElapsed()) / 1e3);
+    const double us = static_cast<double>(one.nsecsElapsed()) / 1e3;
+    appends.push_back(us);
+    if (us > 1000) {
+      const auto after = Switches();
+      ++slow.count;
+      slow.over5ms += us > 5000;
+      slow.wall += us;
+      slow.cpu += ThreadCpuUs() - cpu;
+      slow.waited += after.first - switches.first;
+      slow.preempted += after.second - switches.second;
+    }
     if (n % LinesPerTurn == 0) {
       one.start();
       QApplication::processEvents();
@@ -93,6 +141,7 @@ int main(int argc, char* argv[]) {
   std::printf("%d lines through the window and the log (%s), %d lines per event-loop turn\n", Lines,
               log.IsOpen() ? "written" : "NOT WRITTEN", LinesPerTurn);
   Print("append (model+log)", appends);
+  PrintSlow(slow);
   Print("event-loop turn", turns);
   std::printf("amortised %.2f us a line (%.2f s in all)\n", seconds * 1e6 / Lines, seconds);
   std::vector<double> tracePaints, windowPaints;
