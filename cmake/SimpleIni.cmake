@@ -1,4 +1,4 @@
-# The settings library, as one target for every part that reads or writes an ini file.
+# The INI library the translation file is read with, as one target.
 # Debian ships it as a library built against ICU (found through pkg-config); its header must
 # then be told to convert through ICU as well. Elsewhere, Windows included, it is the plain
 # header, which picks the platform's own converter; SI_IMPLEMENTATION asks a copy of the

@@ -6,30 +6,9 @@
 
 #include "common/VersionBlock.h"
 #include "common/VersionBlockReader.h"
+#include "common/WideText.h"
 
 namespace telvane::version_block {
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(const wchar_t* wide, std::size_t length) {
-  if (length == 0) return {};
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), utf8.data(), size, nullptr,
-                      nullptr);
-  return utf8;
-}
-
-}  // namespace
 
 std::uint32_t InfoSize(const std::string& fileName, std::uint32_t& handle) {
   DWORD h = 0;

@@ -32,9 +32,13 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-std::string CommonAppDataFolder() {
+std::string CommonAppDataFolderSought() {
   const char* overridden = std::getenv("TELVANE_COMMON_APPDATA");
-  std::string folder = overridden && *overridden ? std::string(overridden) : PlatformFolder();
+  return overridden && *overridden ? std::string(overridden) : PlatformFolder();
+}
+
+std::string CommonAppDataFolder() {
+  std::string folder = CommonAppDataFolderSought();
   return !folder.empty() && IsFolder(folder) ? folder : std::string();
 }
 
@@ -43,6 +47,11 @@ std::string DataPathIn(const std::string& commonFolder) {
   std::string path = commonFolder;
   if (path.back() != '/' && path.back() != PathSeparator) path += PathSeparator;
   return path + "Kelm" + PathSeparator + "OstrelUtils" + PathSeparator;
+}
+
+std::string SettingsFilePath() {
+  const std::string dataPath = DataPathIn(CommonAppDataFolder());
+  return dataPath.empty() ? std::string() : dataPath + SettingsFileName;
 }
 
 std::string FolderOf(const std::string& filePath) {

@@ -21,10 +21,16 @@ inline constexpr const char* SettingsFileName = "Telvane.ini";
 // use, tests); otherwise it is the common application-data special folder on Windows and
 // /var/lib elsewhere. It counts as found only when it exists as a folder.
 std::string CommonAppDataFolder();
+// The folder CommonAppDataFolder looks for, whether it exists or not; empty when the platform
+// names none.
+std::string CommonAppDataFolderSought();
 
 // `commonFolder` + "Kelm/OstrelUtils/" with this platform's separators; empty for an empty
 // folder.
 std::string DataPathIn(const std::string& commonFolder);
+
+// The settings file in the data folder, or empty when there is no application-data folder.
+std::string SettingsFilePath();
 
 // The folder part of a file's path, with its trailing separator.
 std::string FolderOf(const std::string& filePath);

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <stdexcept>
 
 #include "common/FileVerInf.h"
 #include "console/DataPath.h"
@@ -29,7 +28,8 @@ void Startup::FormCreate(const std::string& programFile, int primaryLanguageId) 
   DataPath = DataPathIn(CommonAppDataFolder());
   if (DataPath.empty()) {
     // Nothing is translated yet, so the box is in English.
-    frmMain_.ShowMessage(MessageKind::Error, frmMain_.Text("IDS_9") + frmMain_.Text("IDS_10"));
+    frmMain_.ShowMessage(MessageKind::Error, frmMain_.Text("IDS_9") + frmMain_.Text("IDS_10"),
+                         CommonAppDataFolderSought());
     KeepStoredState();
     return;
   }
@@ -42,6 +42,7 @@ void Startup::FormCreate(const std::string& programFile, int primaryLanguageId) 
   }
   frmMain_.SetCaption("Telvane Utility v " + VersionText);
   IniFile.emplace(DataPath + SettingsFileName);
+  for (const std::string& problem : IniFile->Problems()) frmMain_.Trace(problem);
   frmMTEs_.Loops = 10;
   frmMain_.ShowStartState();
   ReadSettings();
@@ -116,20 +117,24 @@ void Startup::FormShow() {
   frmMain_.SetSpinValue("seEchoInterval", frmMain_.EchoIntervalValue);
 }
 
+// All keys go into the file in one save, so a failure leaves the old file whole rather than
+// some keys written and some not.
 void Startup::FormClose() {
   if (!IniFile) return;
   Settings& ini = *IniFile;
+  ini.WriteString(kGeneral, "Languages", Languages);
+  ini.WriteInteger(kGeneral, "Language", Language);
+  ini.WriteString(kGeneral, "BaudRate", frmMain_.BaudRate);
+  ini.WriteInteger(kGeneral, "EchoInterval", frmMain_.EchoIntervalValue);
+  ini.WriteInteger(kGeneral, "FindInterval", frmMTEs_.FindInterval);
+  ini.WriteInteger(kGeneral, "AwardInterval", frmMTEs_.AwardInterval);
+  ini.WriteInteger(kGeneral, "JudgeNoInterval", frmMTEs_.JudgeNoInterval);
+  ini.WriteInteger(kGeneral, "NextDiveInterval", frmMTEs_.NextDiveInterval);
   try {
-    ini.WriteString(kGeneral, "Languages", Languages);
-    ini.WriteInteger(kGeneral, "Language", Language);
-    ini.WriteString(kGeneral, "BaudRate", frmMain_.BaudRate);
-    ini.WriteInteger(kGeneral, "EchoInterval", frmMain_.EchoIntervalValue);
-    ini.WriteInteger(kGeneral, "FindInterval", frmMTEs_.FindInterval);
-    ini.WriteInteger(kGeneral, "AwardInterval", frmMTEs_.AwardInterval);
-    ini.WriteInteger(kGeneral, "JudgeNoInterval", frmMTEs_.JudgeNoInterval);
-    ini.WriteInteger(kGeneral, "NextDiveInterval", frmMTEs_.NextDiveInterval);
-  } catch (const std::runtime_error& error) {
-    frmMain_.ShowMessage(MessageKind::Error, error.what());
+    ini.Save();
+  } catch (const SettingsSaveError& error) {
+    frmMain_.ReportError(std::string(error.what()) + ": " + error.Reason);
+    frmMain_.ShowMessage(MessageKind::Error, error.what(), error.Reason);
   }
 }
 

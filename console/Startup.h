@@ -24,10 +24,13 @@ class Startup {
   // language identifier of the user's locale in the Windows numbering (9 when unknown).
   void FormCreate(const std::string& programFile, int primaryLanguageId);
   void FormShow();
-  // Writes the settings back. A write that fails is shown as an error box and ends the save;
-  // the window closes all the same.
+  // Writes the settings back in one save. A failed save is shown as an error box with the
+  // system's reason and goes to the error report; the window closes all the same.
   void FormClose();
 
+  // Reads the window's values from IniFile, which must be set. The headless echo test reads
+  // them this way without the rest of start-up.
+  void ReadSettings();
   void ObtainVersionInfo(const std::string& fName);
   void InitialiseLanguage(int primaryLanguageId);
   // Language item n ("SpTBXLang" + n) was clicked.
@@ -45,7 +48,6 @@ class Startup {
   std::string Languages;
 
  private:
-  void ReadSettings();
   void ShowLanguageItems();
   void LoadTranslationFile();
   void KeepStoredState();

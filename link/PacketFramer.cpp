@@ -12,7 +12,10 @@ void PacketFramer::Feed(std::string_view bytes) {
   for (char byte : bytes) {
     switch (state_) {
       case State::Hunting:
-        if (byte != SOH) break;
+        if (byte != SOH) {
+          ++noiseBytes_;
+          break;
+        }
         packet_.assign(1, byte);
         state_ = State::Collecting;
         timeout_->Start();
@@ -50,6 +53,9 @@ void PacketFramer::Deliver() {
 
 // The incomplete packet is dropped and the framer goes on hunting for the next SOH;
 // staying deaf until a restart would silently cut the program off the line.
-void PacketFramer::TimedOut() { Reset(); }
+void PacketFramer::TimedOut() {
+  ++timedOutPackets_;
+  Reset();
+}
 
 }  // namespace telvane

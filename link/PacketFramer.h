@@ -3,6 +3,7 @@
 // follows it. Bytes before an SOH are dropped; an SOH inside a packet is an ordinary byte.
 // A packet not finished within the timeout (18 ticks of 55 ms, counted from its SOH) is
 // discarded and the framer looks for the next SOH.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ class PacketFramer {
   // Forgets a packet being collected (input flushed, port closed).
   void Reset();
 
+  // Counted since creation, for the link figures: bytes dropped while hunting for an SOH, and
+  // packets dropped unfinished at the timeout.
+  std::uint64_t NoiseBytes() const { return noiseBytes_; }
+  std::uint64_t TimedOutPackets() const { return timedOutPackets_; }
+
  private:
   enum class State { Hunting, Collecting, AwaitLast };
   void Deliver();
@@ -36,6 +42,8 @@ class PacketFramer {
   std::unique_ptr<Timer> timeout_;
   State state_ = State::Hunting;
   std::string packet_;
+  std::uint64_t noiseBytes_ = 0;
+  std::uint64_t timedOutPackets_ = 0;
   PacketHandler onPacket_;
   std::function<void(const std::string&)> onError_;
 };

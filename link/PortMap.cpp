@@ -1,11 +1,10 @@
 #include "link/PortMap.h"
 
-#include <SimpleIni.h>
-
 #include <cctype>
-#include <list>
 
+#include "common/IniDocument.h"
 #include "common/Text.h"
+#include "common/WholeFile.h"
 
 namespace telvane {
 
@@ -36,6 +35,9 @@ std::string DefaultDevice(int n) {
 }
 #endif
 
+// The selector's last number.
+constexpr int HighestPort = 50;
+
 bool IsComPrefix(std::string_view prefix) {
   const char* com = "COM";
   for (std::size_t i = 0; i < 3; ++i)
@@ -47,18 +49,15 @@ bool IsComPrefix(std::string_view prefix) {
 
 PortMap PortMap::Load(const std::string& iniPath) {
   PortMap map;
-  CSimpleIniA ini;
-  if (ini.LoadFile(iniPath.c_str()) < 0) return map;
-  std::list<CSimpleIniA::Entry> keys;
-  ini.GetAllKeys("Ports", keys);
-  for (const auto& key : keys) {
-    // Keys are matched without regard to case, as the ini reader looks them up.
-    std::string_view name = key.pItem;
-    if (name.size() < 4 || !IsComPrefix(name.substr(0, 3))) continue;
+  const IniDocument ini(ReadWholeFile(iniPath, MaxIniFileBytes).Bytes);
+  // Names are matched without regard to case; of two keys for one number ("COM5", "com05")
+  // the first in the file counts. Only the selector's numbers are kept, so a file of a million
+  // keys costs nothing.
+  ini.ForEachKey("Ports", [&](std::string_view name, std::string_view device) {
+    if (name.size() < 4 || !IsComPrefix(name.substr(0, 3))) return;
     auto n = ParseInt(name.substr(3));
-    std::string device = Trim(ini.GetValue("Ports", key.pItem, ""));
-    if (n && *n >= 1 && !device.empty()) map.overrides_[*n] = device;
-  }
+    if (n && *n >= 1 && *n <= HighestPort && !device.empty()) map.overrides_.emplace(*n, device);
+  });
   return map;
 }
 

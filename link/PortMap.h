@@ -11,8 +11,9 @@ namespace telvane {
 
 class PortMap {
  public:
-  // The defaults with the overrides of the file's "Ports" section; a missing or unreadable
-  // file leaves the defaults. Read once at start, before the ports are probed.
+  // The defaults with the overrides of the file's "Ports" section, read by the same rules as
+  // the rest of the file (common/IniDocument.h); a missing or unreadable file leaves the
+  // defaults. Read once at start, before the ports are probed.
   static PortMap Load(const std::string& iniPath);
 
   // The device path of port `n`; empty for a number without one.

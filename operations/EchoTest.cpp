@@ -18,6 +18,7 @@ void TfrmMTEs::SetEchoTestResults() {
 
 void TfrmMTEs::RunEchoTest(int loops) {
   SetEchoTestResults();
+  Stats.Begin();
   SendList.Clear();
   WriteToPort(ClearDisplay(AllJudges, '#'));
   for (int n = 1; n <= loops; ++n)
@@ -32,6 +33,7 @@ void TfrmMTEs::EchoTimerTimer() {
   if (SendList.Empty()) {
     EchoTimer->Stop();
     EchoRunning = false;
+    Stats.End();
     frmMain.Trace("");
     frmMain.Trace(Text("IDS_110"));
     return;

@@ -10,17 +10,8 @@
 
 namespace telvane {
 
-namespace {
-
-std::string PortsFile() {
-  const std::string dataPath = DataPathIn(CommonAppDataFolder());
-  return dataPath.empty() ? std::string() : dataPath + SettingsFileName;
-}
-
-}  // namespace
-
 Program::Program()
-    : port_(PortMap::Load(PortsFile())),
+    : port_(PortMap::Load(SettingsFilePath())),
       frmMTEs_(port_, timers_, model),
       startup_(model, frmMTEs_) {
   model.TimeSeparatorText = LocaleTimeSeparator();
@@ -32,7 +23,9 @@ Program::Program()
   });
   QObject::connect(&frmMain, &TfrmMain::YourLanguageChosen,
                    [this] { Guarded(model, [&] { startup_.SpTBXLangXClick(); }); });
-  QObject::connect(&frmMain, &TfrmMain::HelpChosen, [this] { OpenHelp(startup_.ProgramFolder); });
+  QObject::connect(&frmMain, &TfrmMain::HelpChosen,
+                   [this] { OpenHelp(startup_.ProgramFolder, model, &frmMain); });
+  QObject::connect(&frmMain, &TfrmMain::Closing, [this] { Close(); });
 }
 
 void Program::Start(const std::string& programFile) {
@@ -80,7 +73,9 @@ void Program::Show() {
 }
 
 void Program::Close() {
-  startup_.FormClose();
+  if (closed_) return;
+  closed_ = true;
+  Guarded(model, [&] { startup_.FormClose(); });
   frmMTEs_.FormClose();
   log_.Note("Telvane closed");
 }

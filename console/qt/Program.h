@@ -29,7 +29,8 @@ class Program {
   void Start(const std::string& programFile);
   // Shows the window and runs what start-up does once it is on screen.
   void Show();
-  // Saves the settings and closes the port, as closing the window does.
+  // Saves the settings and closes the port. Closing the window runs it; it runs once, later
+  // calls do nothing.
   void Close();
 
   MainModel model;
@@ -46,6 +47,7 @@ class Program {
   QtSerialPort port_;
   TfrmMTEs frmMTEs_;
   Startup startup_;
+  bool closed_ = false;
 };
 
 }  // namespace telvane

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 struct Message {
   MessageKind kind;
   std::string text;
+  std::string detail;
 };
 
 void SetCommonAppData(const std::string& folder) {
@@ -57,9 +58,10 @@ class StartupTest : public ::testing::Test {
   StartupTest() {
     fs::create_directories(dataFolder_);
     SetCommonAppData(common_.string());
-    window.SetOnMessage([this](MessageKind kind, const std::string& text, const std::string&) {
-      messages.push_back({kind, text});
-    });
+    window.SetOnMessage(
+        [this](MessageKind kind, const std::string& text, const std::string& detail) {
+          messages.push_back({kind, text, detail});
+        });
     window.SetOnChange([this](Change change, std::string_view, int) {
       if (change == Change::Translated) ++retranslations;
     });
@@ -232,6 +234,34 @@ TEST_F(StartupTest, MissingDataFolderOnCloseShowsTheErrorWritesNothingAndCreates
   EXPECT_EQ(messages[0].kind, MessageKind::Error);
   EXPECT_EQ(messages[0].text, "Unable to write to " + (dataFolder_ / "Telvane.ini").string());
   EXPECT_FALSE(fs::exists(common_ / "Kelm"));
+#ifndef _WIN32
+  EXPECT_EQ(messages[0].detail, "No such file or directory");
+  EXPECT_EQ(window.mmo1.back(), "*** " + messages[0].text + ": No such file or directory");
+#endif
+}
+
+// The smallest file that made every close double the file: one missing "]".
+TEST_F(StartupTest, BrokenHeaderIsNamedInTheTraceItsKeysAreNotUsedAndTheFileNeverGrows) {
+  const std::string hand = "[General\nFindInterval=300\n;c\n";
+  WriteData("Telvane.ini", hand);
+  Start();
+  EXPECT_EQ(window.mmo1, std::deque<std::string>{"Telvane.ini line 1: '[General' is not "
+                                                 "understood; kept as it stands"});
+  EXPECT_EQ(engine.FindInterval, 250);
+  startup.FormClose();
+  const std::string saved = IniText();
+  EXPECT_EQ(saved.substr(0, hand.size()), hand);
+  for (int restart = 1; restart <= 3; ++restart) {
+    MainModel window2;
+    TfrmMTEs engine2{port, clock, window2};
+    Startup startup2{window2, engine2};
+    window2.AttachEngine(engine2);
+    startup2.FormCreate(programFile_.string(), 9);
+    engine2.FormCreate();
+    startup2.FormShow();
+    startup2.FormClose();
+    EXPECT_EQ(IniText(), saved) << "restart " << restart;
+  }
 }
 
 TEST_F(StartupTest, MissingCommonFolderStopsTheStartWithTheStoredTexts) {
@@ -241,6 +271,7 @@ TEST_F(StartupTest, MissingCommonFolderStopsTheStartWithTheStoredTexts) {
   EXPECT_EQ(messages[0].kind, MessageKind::Error);
   EXPECT_EQ(messages[0].text,
             "Unable to locate Common Application Data folder.This is a Critical Error.");
+  EXPECT_EQ(messages[0].detail, (root_ / "absent").string());
   EXPECT_EQ(startup.DataPath, "");
   EXPECT_EQ(window.Caption, "Telvane Utility");
   EXPECT_EQ(window.LEDs[10], LedColour::Red);

@@ -55,5 +55,13 @@ TEST_F(PortMapTest, PortsSectionOverridesSingleNumbersOnly) {
   for (int n : {0, 6, 7, 8, -1}) EXPECT_EQ(map.Device(n), defaults.Device(n)) << "port " << n;
 }
 
+TEST_F(PortMapTest, KeysUnderABrokenHeaderAreNotUsedAndTheFirstOfTwoNamesCounts) {
+  const PortMap defaults = PortMap::Load("");
+  const PortMap map = PortMap::Load(
+      Write("[Ports\n;c\nCOM7=/dev/x\n[Ports]\nCOM5=/dev/a\ncom5=/dev/b\nCOM05=/dev/c\n"));
+  EXPECT_EQ(map.Device(7), defaults.Device(7));
+  EXPECT_EQ(map.Device(5), "/dev/a");
+}
+
 }  // namespace
 }  // namespace telvane::testing
