@@ -16,6 +16,13 @@ std::string Hex(unsigned value, int digits) {
   return out;
 }
 
+std::string Decimal(int value, int digits) {
+  std::string out = std::to_string(value);
+  if (static_cast<int>(out.size()) < digits)
+    out.insert(0, static_cast<std::size_t>(digits) - out.size(), '0');
+  return out;
+}
+
 std::optional<int> ParseHex(std::string_view text) {
   if (text.empty() || text.size() > 7) return std::nullopt;
   int value = 0;

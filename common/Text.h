@@ -10,6 +10,9 @@ namespace telvane {
 // Upper-case hexadecimal with at least `digits` digits (more when the value needs them).
 std::string Hex(unsigned value, int digits);
 
+// Decimal with at least `digits` digits, zeros in front (more when the value needs them).
+std::string Decimal(int value, int digits);
+
 // The whole text as a hexadecimal number (0-9, A-F, a-f); nothing for empty or other text.
 std::optional<int> ParseHex(std::string_view text);
 

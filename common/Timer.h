@@ -4,7 +4,10 @@
 //    nothing: the current countdown goes on;
 //  - Start() on a stopped timer, or another interval for a running one, begins a full interval;
 //  - an interval of 0 (or less) never ticks, even while the timer counts as running;
-//  - Stop() discards the countdown; Running() tells the state at any time.
+//  - Stop() discards the countdown; Running() tells the state at any time;
+//  - the next interval counts from the end of a tick's handler (unless the handler re-timed
+//    or stopped its timer), so a tick that came late, or took long, never pulls the next one
+//    in: what a handler writes is never closer than one interval to what the next tick writes.
 // Ticks run on the one user-interface thread, between other handlers.
 #include <cstdint>
 #include <functional>

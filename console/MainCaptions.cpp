@@ -39,6 +39,10 @@ void LoadMainCaptions(Translator& translator) {
       {"Label15", "Find unaddressed MTEs (8000)"},
       {"Label16", "Award"},
       {"Label17", "Next dive (120)"},
+      // The trace's context menu.
+      {"mmo1.CopyAll", "Copy all"},
+      {"mmo1.SaveAs", "Save trace as…"},
+      {"mmo1.OpenLogFolder", "Open log folder"},
       // The link statistics window, its Misc item and the indicators' tool tips. The window
       // also uses Label13 "Judge", Label2 "Sends" and Label3 "Replies" for its columns.
       {"SpTBXLinkStats", "Link statistics…"},

@@ -47,6 +47,7 @@ void MainModel::Changed(Change change, std::string_view name, int unit) {
 }
 
 void MainModel::ShowMessage(MessageKind kind, const std::string& text, const std::string& detail) {
+  if (onMessageNoted_) onMessageNoted_(kind, text, detail);
   if (onMessage_) onMessage_(kind, text, detail);
 }
 
@@ -157,13 +158,27 @@ void MainModel::SetPortItems(const std::vector<PortItem>& items) {
 }
 
 void MainModel::Trace(std::string_view line) {
+  const LocalTime time = clock_ ? clock_() : LocalTime{};
   mmo1.emplace_back(line);
+  mmo1Times_.push_back(time);
+  if (mmo1.size() > TraceLineLimit) {
+    mmo1.pop_front();
+    mmo1Times_.pop_front();
+  }
+  if (onTraced_) onTraced_(line, time);
   Changed(Change::TraceAppended);
 }
 
 void MainModel::mmo1Click() {
   mmo1.clear();
+  mmo1Times_.clear();
   Changed(Change::TraceCleared);
+}
+
+std::string MainModel::TraceText() const {
+  std::string text;
+  for (std::size_t i = 0; i < mmo1.size(); ++i) text += LogEntry(mmo1Times_[i], mmo1[i]) + "\n";
+  return text;
 }
 
 void MainModel::SetCursor(Cursor cursor) {

@@ -7,6 +7,7 @@
 // The command handlers are in Handlers.cpp, the spin edits' in SpinEdits.cpp, the port
 // selector's in PortSelection.cpp, the link figures' in LinkStatsView.cpp.
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,12 +17,17 @@
 
 #include "common/Translator.h"
 #include "console/LinkStatsTable.h"
+#include "console/LogFormat.h"
 #include "engine/MainWindow.h"
 #include "link/Frame.h"
 
 namespace telvane {
 
 class TfrmMTEs;
+
+// The trace keeps the newest lines up to this many, on screen and in the model alike; the
+// session log keeps them all.
+inline constexpr std::size_t TraceLineLimit = 50000;
 
 enum class LedColour { Silver, Lime, Yellow, Red };
 
@@ -54,6 +60,8 @@ class MainModel : public MainWindow {
   // `detail` may carry the operating system's reason under the main text.
   using MessageHandler =
       std::function<void(MessageKind kind, const std::string& text, const std::string& detail)>;
+  // Each trace line as it is appended, with the time it was stamped with.
+  using TracedHandler = std::function<void(std::string_view line, const LocalTime& time)>;
 
   MainModel();
 
@@ -61,6 +69,12 @@ class MainModel : public MainWindow {
   void SetOnChange(ChangeHandler handler) { onChange_ = std::move(handler); }
   // Modal message boxes; the view shows them, tests record them.
   void SetOnMessage(MessageHandler handler) { onMessage_ = std::move(handler); }
+  // The session log; it sees every line before the window does.
+  void SetOnTraced(TracedHandler handler) { onTraced_ = std::move(handler); }
+  // The session log too: it notes each message box before the window shows it.
+  void SetOnMessageNoted(MessageHandler handler) { onMessageNoted_ = std::move(handler); }
+  // The local time each trace line is stamped with; without one every line has the zero time.
+  void SetClock(std::function<LocalTime()> clock) { clock_ = std::move(clock); }
 
   // MainWindow.
   void SetLED(std::string_view unitChar, int battery) override;
@@ -136,6 +150,9 @@ class MainModel : public MainWindow {
   // A modal message box; `detail` may carry the operating system's reason under the text.
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail = {});
 
+  // The trace as the session log writes it: each line after its time, control characters
+  // readable, one line each ("Copy all", "Save trace as…").
+  std::string TraceText() const;
   // The link figures of the statistics window, in the active language where they are text.
   std::vector<LinkStatsRow> LinkRows() const;
   LineFigures LinkLine() const;
@@ -147,8 +164,8 @@ class MainModel : public MainWindow {
   // The window's keyed message texts ("IDS_1" .. "IDS_10") in the active language.
   std::string Text(std::string_view key) const { return siLangRT1.Text(key); }
 
-  // State the view renders.
-  std::vector<std::string> mmo1;
+  // State the view renders. The trace: its newest TraceLineLimit lines, oldest first.
+  std::deque<std::string> mmo1;
   std::array<LedColour, MaxUnits> LEDs{};
   // The battery level each indicator shows; none before a unit's first report.
   std::array<std::optional<int>, MaxUnits> LEDBatteries{};
@@ -188,6 +205,11 @@ class MainModel : public MainWindow {
   std::map<std::string, SpinEdit, std::less<>> spins_;
   ChangeHandler onChange_;
   MessageHandler onMessage_;
+  TracedHandler onTraced_;
+  MessageHandler onMessageNoted_;
+  std::function<LocalTime()> clock_;
+  // The time of each line of mmo1, index for index.
+  std::deque<LocalTime> mmo1Times_;
 };
 
 }  // namespace telvane

@@ -29,8 +29,9 @@ class SerialPort {
   // Closing a closed port does nothing.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
-  // Queues the bytes and returns at once; bytes leave in the order of the calls.
-  // Only called while the port is open.
+  // Hands the bytes to the device at once, without waiting for it to take them; what it cannot
+  // take yet is queued and follows. Bytes leave in the order of the calls. Only called while
+  // the port is open.
   virtual void Write(std::string_view bytes) = 0;
   // Discards what was received and not yet delivered.
   virtual void FlushInput() = 0;

@@ -27,6 +27,7 @@ void QtTimer::Stop() {
 
 // Interval 0 counts as running but never ticks.
 void QtTimer::Arm(int ms) {
+  ++arms_;
   timer_.stop();
   since_.start();
   if (interval_ > 0) timer_.start(ms);
@@ -40,9 +41,11 @@ void QtTimer::Fired() {
     timer_.start(static_cast<int>(left));
     return;
   }
-  since_.start();
-  timer_.start(interval_);
+  const unsigned armed = arms_;
   if (handler_) handler_();
+  // The handler has written its frame: the next interval starts now. A handler that stopped
+  // or re-timed this timer has already decided.
+  if (running_ && arms_ == armed) Arm(interval_);
 }
 
 }  // namespace telvane

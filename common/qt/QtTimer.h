@@ -1,8 +1,8 @@
 #pragma once
-// The timer seam on Qt: single-shot precise QTimers re-armed from each tick, so the rules of
-// common/Timer.h hold exactly. A raw QTimer restarts its countdown on start() or
-// setInterval() with the same value, spins at interval 0, and a periodic timer may cut a
-// gap short while it catches up; none of that reaches the engine.
+// The timer seam on Qt: single-shot precise QTimers re-armed when each tick's handler has
+// returned, so the rules of common/Timer.h hold exactly. A raw QTimer restarts its countdown
+// on start() or setInterval() with the same value, spins at interval 0, and a periodic timer
+// cuts a gap short after a late tick to catch up; none of that reaches the engine.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -28,6 +28,8 @@ class QtTimer : public Timer {
 
   QTimer timer_;
   QElapsedTimer since_;
+  // Counts the arms, so a tick can tell whether its handler re-timed the timer.
+  unsigned arms_ = 0;
   int interval_;
   bool running_ = false;
   Handler handler_;

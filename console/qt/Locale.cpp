@@ -1,5 +1,6 @@
 #include "console/qt/Locale.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 namespace telvane {
@@ -20,6 +21,14 @@ std::string LocaleTimeSeparator() {
   for (QChar c : QLocale().timeFormat(QLocale::ShortFormat))
     if (!c.isLetter() && !c.isSpace()) return QString(c).toStdString();
   return ":";
+}
+
+LocalTime LocalNow() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate date = now.date();
+  const QTime time = now.time();
+  return {date.year(),   date.month(),  date.day(), time.hour(),
+          time.minute(), time.second(), time.msec()};
 }
 
 }  // namespace telvane

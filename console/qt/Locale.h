@@ -2,6 +2,8 @@
 // What start-up needs of the user's locale, read through Qt.
 #include <string>
 
+#include "console/LogFormat.h"
+
 namespace telvane {
 
 // The locale's primary language in the Windows numbering the language choice is keyed on
@@ -9,5 +11,7 @@ namespace telvane {
 int PrimaryLanguageId();
 // The separator the locale writes between hours, minutes and seconds.
 std::string LocaleTimeSeparator();
+// The local date and time now, to the millisecond: what trace lines and log entries carry.
+LocalTime LocalNow();
 
 }  // namespace telvane

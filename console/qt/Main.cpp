@@ -3,9 +3,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QSaveFile>
 #include <QToolBar>
+#include <QUrl>
 
 #include "console/qt/Accessibility.h"
 #include "console/qt/Fonts.h"
@@ -96,11 +103,36 @@ void TfrmMain::AddShortcut(QAbstractButton* button, const QKeySequence& key) {
 }
 
 void TfrmMain::BuildTrace() {
-  trace_ = new Trace(this);
+  trace_ = new Trace(model_.mmo1, this);
   trace_->setObjectName("mmo1");
   trace_->setAccessibleName("Trace");
-  for (const std::string& line : model_.mmo1) trace_->AppendLine(ToQ(line));
   connect(trace_, &Trace::clicked, this, Handler([this] { model_.mmo1Click(); }));
+  connect(AddAction(trace_, "mmo1.CopyAll", nullptr), &QAction::triggered, this,
+          Handler([this] { QApplication::clipboard()->setText(ToQ(model_.TraceText())); }));
+  connect(AddAction(trace_, "mmo1.SaveAs", nullptr), &QAction::triggered, this,
+          Handler([this] { SaveTrace(); }));
+  connect(AddAction(trace_, "mmo1.OpenLogFolder", nullptr), &QAction::triggered, this,
+          Handler([this] { QDesktopServices::openUrl(QUrl::fromLocalFile(logFolder_)); }));
+  SetLogFolder({});
+}
+
+void TfrmMain::SetLogFolder(const QString& folder) {
+  logFolder_ = folder;
+  actions_.at("mmo1.OpenLogFolder")->setEnabled(!folder.isEmpty());
+}
+
+// The trace in the log's form, replacing the chosen file whole or not at all.
+void TfrmMain::SaveTrace() {
+  const QString suggested = QDir::home().filePath(
+      QDateTime::currentDateTime().toString("'telvane-trace-'yyyyMMdd-HHmmss'.txt'"));
+  const QString path = QFileDialog::getSaveFileName(this, actions_.at("mmo1.SaveAs")->text(),
+                                                    suggested, "Text (*.txt);;* (*)");
+  if (path.isEmpty()) return;
+  QSaveFile file(path);
+  const QByteArray text = QByteArray::fromStdString(model_.TraceText());
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    model_.ShowMessage(MessageKind::Error, model_.Text("msgUnableToWrite") + path.toStdString(),
+                       file.errorString().toStdString());
 }
 
 void TfrmMain::RetranslateUi() {
@@ -171,10 +203,10 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
       RenderLed(unit);
       return;
     case Change::TraceAppended:
-      trace_->AppendLine(ToQ(model_.mmo1.back()));
+      trace_->Appended();
       return;
     case Change::TraceCleared:
-      trace_->Clear();
+      trace_->Cleared();
       return;
     case Change::Menu:
       RenderMenu();

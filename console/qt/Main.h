@@ -41,6 +41,8 @@ class TfrmMain : public QWidget {
 
   // Re-reads every translatable caption from the model's translator in its active language.
   void RetranslateUi();
+  // The session logs' folder, which "Open log folder" opens; empty disables the item.
+  void SetLogFolder(const QString& folder);
   // "Link statistics…": shows the statistics window, made at the first call and kept.
   void ShowLinkStats();
 
@@ -87,6 +89,7 @@ class TfrmMain : public QWidget {
   SpinBox* BuildSpin(const char* name, QRect bounds);
   QLabel* AddCaptionOf(const char* name, QRect field, QPoint rightTop);
   void BuildTrace();
+  void SaveTrace();
 
   QAction* AddAction(QWidget* owner, const char* name, const char* icon,
                      const QKeySequence& shortcut = {});
@@ -135,6 +138,7 @@ class TfrmMain : public QWidget {
   std::vector<Row> rows_;
   std::vector<std::pair<std::string, std::function<void(const QString&)>>> captions_;
   bool waitCursor_ = false;
+  QString logFolder_;
 };
 
 }  // namespace telvane

@@ -1,8 +1,10 @@
 #include "console/qt/Program.h"
 
 #include <QCoreApplication>
+#include <exception>
 
 #include "console/DataPath.h"
+#include "console/LogFiles.h"
 #include "console/qt/Help.h"
 #include "console/qt/Locale.h"
 
@@ -13,9 +15,12 @@ Program::Program()
       frmMTEs_(port_, timers_, model),
       startup_(model, frmMTEs_) {
   model.TimeSeparatorText = LocaleTimeSeparator();
+  model.SetClock(LocalNow);
   model.AttachEngine(frmMTEs_);
-  QObject::connect(&frmMain, &TfrmMain::LanguageChosen,
-                   [this](int n) { Guarded(model, [&] { startup_.SpTBXLang1Click(n); }); });
+  QObject::connect(&frmMain, &TfrmMain::LanguageChosen, [this](int n) {
+    Guarded(model, [&] { startup_.SpTBXLang1Click(n); });
+    NoteLanguage("changed to");
+  });
   QObject::connect(&frmMain, &TfrmMain::YourLanguageChosen,
                    [this] { Guarded(model, [&] { startup_.SpTBXLangXClick(); }); });
   QObject::connect(&frmMain, &TfrmMain::HelpChosen,
@@ -24,8 +29,42 @@ Program::Program()
 }
 
 void Program::Start(const std::string& programFile) {
+  log_.Start(LogFolder(), LocalNow());
+  frmMain.SetLogFolder(QString::fromStdString(log_.Folder()));
+  auto port = [](int n, const QString& device) {
+    return "Port COM" + std::to_string(n) + " (" + device.toStdString() + ")";
+  };
+  QObject::connect(
+      &port_, &QtSerialPort::Opened, &port_,
+      [this, port](int n, const QString& device) { log_.Note(port(n, device) + " opened"); });
+  QObject::connect(
+      &port_, &QtSerialPort::Closed, &port_,
+      [this, port](int n, const QString& device) { log_.Note(port(n, device) + " closed"); });
+  QObject::connect(&port_, &QtSerialPort::Lost, &port_,
+                   [this, port](int n, const QString& device, const QString& reason) {
+                     log_.Note(port(n, device) + " lost: " + reason.toStdString());
+                   });
+  NoteStart(programFile);
   startup_.FormCreate(programFile, PrimaryLanguageId());
+  log_.Note(startup_.DataPath.empty() ? "No settings folder: settings are neither read nor saved"
+                                      : "Settings file " + startup_.DataPath + SettingsFileName);
+  NoteLanguage("at start");
   frmMTEs_.FormCreate();
+}
+
+// The version is read again by start-up; a program file without one is noted as such.
+void Program::NoteStart(const std::string& programFile) {
+  std::string version = "(version unknown)";
+  try {
+    startup_.ObtainVersionInfo(programFile);
+    version = startup_.VersionText;
+  } catch (const std::exception&) {
+  }
+  log_.Note("Telvane " + version + " started: " + programFile);
+}
+
+void Program::NoteLanguage(const char* what) {
+  log_.Note("Language " + std::string(what) + ": " + std::to_string(startup_.Language));
 }
 
 void Program::Show() {
@@ -38,6 +77,7 @@ void Program::Close() {
   closed_ = true;
   Guarded(model, [&] { startup_.FormClose(); });
   frmMTEs_.FormClose();
+  log_.Note("Telvane closed");
 }
 
 }  // namespace telvane

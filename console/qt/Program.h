@@ -1,14 +1,16 @@
 #pragma once
 // The whole program put together in start-up order: the main window first, then the serial
-// port, the timers and the engine behind it, then start-up proper. The program's main() and
-// the end-to-end tests build exactly this, so what the tests drive is what operators run.
+// port, the timers and the engine behind it, then start-up proper. The session log follows
+// the trace from the first line on. The program's main() and the end-to-end tests build
+// exactly this, so what the tests drive is what operators run.
 #include <string>
 
 #include "common/qt/QtTimer.h"
+#include "console/Guard.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
-#include "console/Guard.h"
 #include "console/qt/Main.h"
+#include "console/qt/SessionLog.h"
 #include "engine/MTEs.h"
 #include "link/qt/QtSerialPort.h"
 
@@ -22,8 +24,8 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Start-up and creation of both windows; `programFile` is the program's own file (its
-  // version information is read from it).
+  // The session log (in LogFolder()), start-up and creation of both windows; `programFile` is
+  // the program's own file (its version information is read from it).
   void Start(const std::string& programFile);
   // Shows the window and runs what start-up does once it is on screen.
   void Show();
@@ -35,6 +37,11 @@ class Program {
   TfrmMain frmMain{model};
 
  private:
+  void NoteStart(const std::string& programFile);
+  void NoteLanguage(const char* what);
+
+  // Outlives the port, whose closing it records.
+  SessionLog log_{model};
   QtTimerSource qtTimers_;
   GuardedTimerSource timers_{qtTimers_, model};
   QtSerialPort port_;

@@ -55,6 +55,7 @@ bool QtSerialPort::Open() {
   port_.setRequestToSend(true);
   port_.clearError();
   error_.clear();
+  emit Opened(number_, Device());
   return true;
 }
 
@@ -65,10 +66,16 @@ void QtSerialPort::Close() {
   port_.close();
   closing_ = false;
   port_.clearError();
+  emit Closed(number_, Device());
 }
 
+// QSerialPort only queues a write and sends it on a later turn of the event loop, after
+// whatever else that turn does (painting, say); flushing puts the bytes on the device now, so
+// a frame leaves at the tick that wrote it. A device that cannot take them all at once gets
+// the rest from the event loop, in order.
 void QtSerialPort::Write(std::string_view bytes) {
   port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  port_.flush();
 }
 
 void QtSerialPort::FlushInput() { port_.clear(QSerialPort::Input); }
@@ -86,6 +93,7 @@ void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
   if (closing_ || !port_.isOpen()) return;
   if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
   const std::string reason = port_.errorString().toStdString();
+  emit Lost(number_, Device(), QString::fromStdString(reason));
   Close();
   if (onGone_) onGone_(reason);
 }

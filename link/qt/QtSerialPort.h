@@ -1,7 +1,8 @@
 #pragma once
 // The port seam on QSerialPort. Port numbers become device paths through the PortMap; the
 // line runs 8N1 without flow control, DTR and RTS on, exclusively ours while open. Received
-// bytes reach the data handler on the user-interface thread as Qt reads them.
+// bytes reach the data handler on the user-interface thread as Qt reads them. Opening,
+// closing and losing the device are also told as signals with its path, for the session log.
 #include <QObject>
 #include <QSerialPort>
 
@@ -30,8 +31,14 @@ class QtSerialPort : public QObject, public SerialPort {
   void SetOnGone(GoneHandler handler) override { onGone_ = std::move(handler); }
   std::string DeviceName(int number) const override { return map_.Device(number); }
 
+ signals:
+  void Opened(int number, const QString& device);
+  void Closed(int number, const QString& device);
+  void Lost(int number, const QString& device, const QString& reason);
+
  private:
   void Configure(QSerialPort& port, int number) const;
+  QString Device() const { return QString::fromStdString(map_.Device(number_)); }
   void BytesArrived();
   void Failed(QSerialPort::SerialPortError error);
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "console/Guard.h"
 #include "console/MainModel.h"
@@ -11,7 +11,8 @@
 namespace telvane::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
+// The trace as the model holds it.
+using Lines = std::deque<std::string>;
 
 TEST(Guard, AFailingBodyIsReportedAndTheNextOneRuns) {
   MainModel window;

@@ -53,6 +53,38 @@ TEST_F(SchedulerTest, EachFrameIsTracedByTheFirstRowItMatches) {
   }
 }
 
+// The one thread stalls twice: between two ticks (a tick comes late) and inside a tick before
+// its write (the frame leaves late). Either way the next frame of the same timer still waits a
+// whole interval after the late one; nothing catches up. Both timers that drain SendList.
+TEST_F(SchedulerTest, NoFrameLeavesSoonerThanTheIntervalAfterTheLastEvenAfterAStall) {
+  for (Timer* timer : {engine.ScanTimer.get(), engine.EchoTimer.get()}) {
+    SCOPED_TRACE(timer == engine.ScanTimer.get() ? "scan timer" : "echo timer");
+    const std::int64_t start = clock.Now();
+    for (int n = 1; n <= 8; ++n) engine.SendList.Add(AwardRequest(OneUnitAddress(n)));
+    std::size_t traced = 0;
+    window.SetOnChange([&](Change change, std::string_view, int) {
+      if (change == Change::TraceAppended && ++traced == 5) clock.Spend(70);
+    });
+    auto stall = clock.CreateTimer(400);
+    stall->SetOnTimer([&] {
+      clock.Spend(120);
+      stall->Stop();
+    });
+    const std::size_t written = port.writes.size();
+    timer->SetInterval(150);
+    timer->Start();
+    stall->Start();
+    clock.Advance(1500);
+    timer->Stop();
+    std::vector<std::int64_t> times;
+    for (const Written& write : WritesFrom(written)) times.push_back(write.time - start);
+    // Due at 450, the third tick runs after the stall that ends at 520; the fifth writes
+    // 70 ms after its tick at 820.
+    EXPECT_EQ(times, (std::vector<std::int64_t>{150, 300, 520, 670, 890, 1040, 1190, 1340}));
+    window.SetOnChange(nullptr);
+  }
+}
+
 TEST_F(SchedulerTest, IdleTickWithNothingToDoOnlyUpdatesTheEstimate) {
   window.SetLabel("lblTime", "x");
   std::size_t traced = window.mmo1.size();

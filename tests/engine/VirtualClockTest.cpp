@@ -74,6 +74,31 @@ TEST(VirtualClockTest, TicksFireInDueOrderAndHandlersMayRetimeTimers) {
   EXPECT_EQ(log, "b20 a30 b50 a60 b80 a90 ");
 }
 
+// A handler that spends time delays the ticks due meanwhile, and each timer's next interval
+// counts from the end of its own late or long tick.
+TEST(VirtualClockTest, ALateOrLongTickDoesNotPullTheNextOneIn) {
+  VirtualClock clock;
+  std::string log;
+  auto a = clock.CreateTimer(100);
+  auto slow = clock.CreateTimer(250);
+  a->SetOnTimer([&] {
+    log += "a" + std::to_string(clock.Now()) + " ";
+    if (clock.Now() == 430) clock.Spend(30);
+  });
+  slow->SetOnTimer([&] {
+    log += "slow" + std::to_string(clock.Now()) + " ";
+    clock.Spend(80);
+    slow->Stop();
+  });
+  a->Start();
+  slow->Start();
+  clock.Advance(700);
+  // a is due at 300 while slow runs from 250 to 330; after its tick at 430 spends 30 ms, the
+  // next one is due at 560.
+  EXPECT_EQ(log, "a100 a200 slow250 a330 a430 a560 a660 ");
+  EXPECT_EQ(clock.Now(), 700);
+}
+
 TEST(VirtualClockTest, BoundedDriveReportsALivelock) {
   VirtualClock clock;
   auto forever = clock.CreateTimer(10);

@@ -33,14 +33,17 @@ class VirtualClock::VirtualTimer : public Timer {
   std::int64_t due = 0;
   std::uint64_t order = 0;
 
+  // As the Qt timer does: the next interval counts from the end of the handler, unless the
+  // handler stopped or re-timed the timer itself.
   void Fire() {
-    due += interval_;
-    order = clock_.Schedule();
+    const std::uint64_t armed = arms_;
     if (handler_) handler_();
+    if (running_ && arms_ == armed) Arm();
   }
 
  private:
   void Arm() {
+    ++arms_;
     due = clock_.now_ + interval_;
     order = clock_.Schedule();
   }
@@ -48,6 +51,7 @@ class VirtualClock::VirtualTimer : public Timer {
   VirtualClock& clock_;
   int interval_;
   bool running_ = false;
+  std::uint64_t arms_ = 0;
   Handler handler_;
 };
 
@@ -69,19 +73,20 @@ std::int64_t VirtualClock::NextDue() const {
   return next ? next->due : -1;
 }
 
+// A tick that fell due while a handler spent time fires late, at the moment it can.
 void VirtualClock::Advance(std::int64_t ms) {
   const std::int64_t end = now_ + ms;
   for (VirtualTimer* next = Earliest(); next && next->due <= end; next = Earliest()) {
-    now_ = next->due;
+    now_ = std::max(now_, next->due);
     next->Fire();
   }
-  now_ = end;
+  now_ = std::max(now_, end);
 }
 
 bool VirtualClock::AdvanceToNext() {
   VirtualTimer* next = Earliest();
   if (!next) return false;
-  now_ = next->due;
+  now_ = std::max(now_, next->due);
   next->Fire();
   return true;
 }

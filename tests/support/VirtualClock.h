@@ -1,7 +1,8 @@
 #pragma once
 // Virtual time for tests: timers that follow the engine's timer rules exactly and fire only
 // when the test moves the clock. Ticks due at the same moment fire in the order they were
-// scheduled; a tick handler may start, stop or re-time any timer.
+// scheduled; a tick handler may start, stop or re-time any timer. A handler may also spend
+// time (Spend), as a slow paint would: ticks that fall due meanwhile fire late, after it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@ class VirtualClock : public TimerSource {
   bool RunUntilIdle(int maxTicks = 10000);
   // Moment of the next due tick, or -1.
   std::int64_t NextDue() const;
+  // Time that passes inside the running handler: the one thread is busy for `ms`.
+  void Spend(std::int64_t ms) { now_ += ms; }
 
  private:
   class VirtualTimer;

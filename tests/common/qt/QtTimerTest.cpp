@@ -17,6 +17,13 @@ class QtTimerTest : public ::testing::Test {
     timer.SetOnTimer([this] { ticks.push_back(clock.nsecsElapsed() / 1e6); });
     clock.start();
   }
+  // Keeps the one thread busy, as a long paint would.
+  static void BusyFor(int ms) {
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < ms) {
+    }
+  }
   // Runs `action` `atMs` milliseconds from now.
   void At(int atMs, std::function<void()> action) {
     QTimer::singleShot(atMs, Qt::PreciseTimer, &context,
@@ -75,6 +82,24 @@ TEST_F(QtTimerTest, NoGapIsShorterThanTheInterval) {
     EXPECT_GE(ticks[i] - ticks[i - 1], 24.95) << "gap " << i;
   RunEventsFor(60);
   EXPECT_EQ(ticks.size(), 12u) << "a stopped timer ticked";
+}
+
+// The one thread stalls between two ticks, and one tick takes long: each next tick still
+// comes a whole interval after the end of the one before, never sooner to catch up.
+TEST_F(QtTimerTest, ALateOrLongTickDoesNotPullTheNextOneIn) {
+  std::vector<double> ends;
+  timer.SetInterval(40);
+  timer.SetOnTimer([&] {
+    ticks.push_back(clock.nsecsElapsed() / 1e6);
+    if (ticks.size() == 5) BusyFor(60);
+    ends.push_back(clock.nsecsElapsed() / 1e6);
+  });
+  timer.Start();
+  At(100, [this] { BusyFor(70); });
+  ASSERT_TRUE(RunEventsUntil([this] { return ticks.size() == 8; }));
+  timer.Stop();
+  for (std::size_t i = 1; i < ticks.size(); ++i)
+    EXPECT_GE(ticks[i] - ends[i - 1], 40.0) << "tick " << i << " came sooner after the one before";
 }
 
 // Response times are differences of two readings: the clock must cover a whole tick and never

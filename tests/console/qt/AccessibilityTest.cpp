@@ -2,11 +2,11 @@
 // AT-SPI bridge serves these same interfaces to screen readers).
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "console/qt/Led.h"
 #include "console/qt/SpinBox.h"
+#include "console/qt/Trace.h"
 #include "tests/console/qt/WindowFixture.h"
 
 namespace telvane::testing {
@@ -96,15 +96,16 @@ TEST_F(AccessibilityTest, IndicatorsDescribeWhatTheOperatorSees) {
 TEST_F(AccessibilityTest, TraceIsReadOnlyMultiLineText) {
   model.Trace("==> Hello 1");
   QApplication::processEvents();
-  QAccessibleInterface* trace = Of(Find<QPlainTextEdit>("mmo1"));
+  QAccessibleInterface* trace = Of(Find<Trace>("mmo1"));
   EXPECT_EQ(trace->text(QAccessible::Name), "Trace");
   const QAccessible::State state = trace->state();
   EXPECT_TRUE(state.readOnly);
   EXPECT_TRUE(state.multiLine);
   EXPECT_FALSE(state.editable);
   ASSERT_TRUE(trace->textInterface());
+  // Each line ends with its line break, so new lines are told as one insertion at the end.
   EXPECT_EQ(trace->textInterface()->text(0, trace->textInterface()->characterCount()),
-            "==> Hello 1");
+            "==> Hello 1\n");
 }
 
 TEST_F(AccessibilityTest, ExistingNamesStay) {

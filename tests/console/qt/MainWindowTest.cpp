@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -214,9 +213,8 @@ TEST_F(MainWindowTest, ScanShowsTheUnitsIndicatorsAndTheTrace) {
   EXPECT_EQ(Find<Led>("LED3")->Colour(), QColor(255, 0, 0));
   EXPECT_EQ(Find<Led>("LED4")->Colour(), QColor(192, 192, 192));
   QApplication::processEvents();
-  auto* trace = Find<QPlainTextEdit>("mmo1");
-  EXPECT_EQ(trace->document()->blockCount(), static_cast<int>(model.mmo1.size()));
-  EXPECT_EQ(trace->document()->lastBlock().text().toStdString(), model.mmo1.back());
+  EXPECT_EQ(TraceLines().size(), static_cast<qsizetype>(model.mmo1.size()));
+  EXPECT_EQ(TraceLines().back().toStdString(), model.mmo1.back());
 }
 
 TEST_F(MainWindowTest, FailureInATimerTickReachesTheTraceAndTheProgramGoesOn) {

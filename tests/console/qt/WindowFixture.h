@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QToolButton>
 #include <stdexcept>
@@ -40,6 +41,15 @@ class WindowFixture : public ::testing::Test {
     T* found = window.findChild<T*>(name);
     if (!found) throw std::runtime_error(std::string("no control named ") + name);
     return found;
+  }
+
+  // The trace as assistive technology reads it, a line each.
+  QStringList TraceLines() const {
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(Find<QWidget>("mmo1"))->textInterface();
+    QString all = text->text(0, text->characterCount());
+    if (all.endsWith('\n')) all.chop(1);
+    return all.isEmpty() ? QStringList() : all.split('\n');
   }
 
   QAbstractButton* PortItem(int index) const {

@@ -3,27 +3,53 @@
 // through the window's own controls; what the program says is read from the window's trace,
 // what the units saw from the simulator's monitor and its closing display lines.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "console/LogFormat.h"
 #include "console/qt/Program.h"
 #include "tests/qt/EventLoop.h"
 #include "tests/sim/qt/SimProcess.h"
 
 namespace telvane::testing {
 namespace {
+
+// The session logs in `folder`; the trace lines each records, and its notes, of the one log.
+struct SessionLogRead {
+  int files = 0;
+  std::vector<std::string> traced;
+  std::vector<std::string> notes;
+};
+SessionLogRead ReadSessionLog(const QString& folder) {
+  SessionLogRead log;
+  const QStringList files = QDir(folder).entryList({"telvane-*.log"}, QDir::Files);
+  log.files = static_cast<int>(files.size());
+  if (files.size() != 1) return log;
+  QFile file(QDir(folder).filePath(files[0]));
+  if (!file.open(QIODevice::ReadOnly)) return log;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    if (auto traced = TraceLineOfEntry(line.toStdString()))
+      log.traced.push_back(*traced);
+    else
+      log.notes.push_back(line.mid(26).toStdString());
+  }
+  return log;
+}
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -38,6 +64,7 @@ class EndToEnd : public ::testing::Test {
     ini.write(("[Ports]\nCOM" + std::to_string(PortNumber) + "=" + device_ + "\n").c_str());
     ini.close();
     ASSERT_EQ(setenv("TELVANE_COMMON_APPDATA", data_.path().toLocal8Bit().constData(), 1), 0);
+    ASSERT_EQ(setenv("TELVANE_LOG_DIR", logs_.path().toLocal8Bit().constData(), 1), 0);
 
     program_ = std::make_unique<Program>();
     program_->model.SetOnMessage([this](MessageKind, const std::string& text, const std::string&) {
@@ -50,6 +77,7 @@ class EndToEnd : public ::testing::Test {
   void TearDown() override {
     if (program_) program_->Close();
     unsetenv("TELVANE_COMMON_APPDATA");
+    unsetenv("TELVANE_LOG_DIR");
   }
 
   template <typename T>
@@ -64,7 +92,11 @@ class EndToEnd : public ::testing::Test {
     return nullptr;
   }
   // The trace as the window shows it.
-  QStringList Trace() const { return Control<QPlainTextEdit>("mmo1")->toPlainText().split('\n'); }
+  QStringList Trace() const {
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(Control<QWidget>("mmo1"))->textInterface();
+    return text->text(0, text->characterCount()).split('\n');
+  }
   bool WaitForTrace(const QString& line) const {
     return RunEventsUntil([&] { return Trace().contains(line); }, StepTimeoutMs);
   }
@@ -72,6 +104,7 @@ class EndToEnd : public ::testing::Test {
   SimProcess sim_{{"--units", "3", "--awards", "1=7.5", "--awards", "2=8.0", "--awards", "3=9.5"}};
   std::string device_;
   QTemporaryDir data_;
+  QTemporaryDir logs_;
   QString iniPath_;
   std::unique_ptr<Program> program_;
   std::vector<std::string> messages_;
@@ -123,13 +156,73 @@ TEST_F(EndToEnd, FindMTEsThenOneDiveWithItsAwardsOverARealSerialLine) {
 
   EXPECT_TRUE(messages_.empty()) << messages_.front();
   // Closing saves the settings into the temporary folder and keeps the port mapping.
+  const std::deque<std::string> traced = program_->model.mmo1;
   program_->Close();
   program_.reset();
+
+  // The session log holds the same lines in the same order, and the port's device.
+  const SessionLogRead log = ReadSessionLog(logs_.path());
+  ASSERT_EQ(log.files, 1);
+  EXPECT_EQ(log.traced, std::vector<std::string>(traced.begin(), traced.end()));
+  const std::string named = "Port COM" + std::to_string(PortNumber) + " (" + device_ + ")";
+  EXPECT_NE(std::find(log.notes.begin(), log.notes.end(), named + " opened"), log.notes.end());
+  EXPECT_NE(std::find(log.notes.begin(), log.notes.end(), named + " closed"), log.notes.end());
+  EXPECT_EQ(log.notes.back(), "Telvane closed");
+
   QFile ini(iniPath_);
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   const QString saved = QString::fromUtf8(ini.readAll());
   EXPECT_TRUE(saved.contains(QString::fromStdString("COM42=" + device_))) << saved.toStdString();
   EXPECT_TRUE(saved.contains("FindInterval")) << saved.toStdString();
+}
+
+// A kill -9 in the middle of the line's traffic: every line the program had traced is in its
+// log, in order. The program prints each line once it stands in its trace, and the log is
+// written before that; the lines printed before the kill are therefore the least the log
+// must hold.
+TEST(SessionLogKill, EveryLineTracedBeforeAKillIsInTheLog) {
+  SimProcess sim{{"--units", "3"}};
+  const std::string device = sim.WaitForDevice();
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u);
+  QTemporaryDir data;
+  QTemporaryDir logs;
+  ASSERT_TRUE(QDir().mkpath(data.path() + "/Kelm/OstrelUtils"));
+  QFile ini(data.path() + "/Kelm/OstrelUtils/Telvane.ini");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(("[Ports]\nCOM" + std::to_string(PortNumber) + "=" + device + "\n").c_str());
+  ini.close();
+
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TELVANE_COMMON_APPDATA", data.path());
+  environment.insert("TELVANE_LOG_DIR", logs.path());
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  program.setProcessEnvironment(environment);
+  QByteArray printed;
+  QObject::connect(&program, &QProcess::readyReadStandardOutput,
+                   [&] { printed += program.readAllStandardOutput(); });
+  program.start(TELVANE_SESSION_CHILD, {QString::number(PortNumber)});
+  ASSERT_TRUE(program.waitForStarted(StepTimeoutMs));
+  ASSERT_TRUE(
+      RunEventsUntil([&] { return printed.contains("\n==> Display 'J:3'\n"); }, StepTimeoutMs))
+      << printed.toStdString();
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+  ASSERT_TRUE(program.waitForFinished(StepTimeoutMs));
+  printed += program.readAllStandardOutput();
+  EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+
+  std::vector<std::string> lines;
+  for (const QByteArray& line : printed.split('\n')) lines.push_back(line.toStdString());
+  lines.pop_back();  // what follows the last line break: nothing, or a line cut by the kill
+  const SessionLogRead log = ReadSessionLog(logs.path());
+  ASSERT_EQ(log.files, 1);
+  ASSERT_GE(log.traced.size(), lines.size());
+  EXPECT_EQ(std::vector<std::string>(
+                log.traced.begin(), log.traced.begin() + static_cast<std::ptrdiff_t>(lines.size())),
+            lines);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Using COM" + std::to_string(PortNumber)),
+            lines.end());
 }
 
 // What an operator gets for a command line no network can be: a one-line reason, exit code 2,

@@ -1,0 +1,43 @@
+#pragma once
+// The session log's line form, shared by the log file and "Save trace as…": each trace line
+// after its local time to the millisecond, with every control character written readably so
+// the entry stays on one line and a frame can be read back from it byte for byte.
+//   2026-12-12 13:45:01.123  ==> Hello 4
+//   2026-12-12 13:45:01.456  ==> <SOH>0303$ST<0x06>...<EOT>K
+//   2026-12-12 13:45:00.001 # Port opened: /dev/ttyUSB0
+// Two blanks follow the time of a trace line; " # " that of a note, which records for support
+// what the trace does not show (program start, port events, settings file, language).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace telvane {
+
+// A local date and time to the millisecond, as the clock of the edge reads it.
+struct LocalTime {
+  int Year = 0;
+  int Month = 0;
+  int Day = 0;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  int Millisecond = 0;
+  auto operator<=>(const LocalTime&) const = default;
+};
+
+// "2026-12-12 13:45:01.123".
+std::string StampText(const LocalTime& time);
+
+// The trace line (UTF-8) with control characters as "<SOH>", "<STX>", "<EOT>" and "<0xHH>"
+// (codes below 32, 127 and 128 to 159); a "<" that would read as one of these is itself
+// "<0x3C>". Bytes that are not UTF-8 are taken as ISO 8859-1, so the result always is.
+std::string Readable(std::string_view line);
+// The inverse of Readable for every valid UTF-8 line.
+std::string FromReadable(std::string_view text);
+
+std::string LogEntry(const LocalTime& time, std::string_view traceLine);
+std::string LogNote(const LocalTime& time, std::string_view note);
+// The trace line a log entry records; nothing for a note or a line of another form.
+std::optional<std::string> TraceLineOfEntry(std::string_view entry);
+
+}  // namespace telvane

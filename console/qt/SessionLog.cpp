@@ -1,0 +1,112 @@
+#include "console/qt/SessionLog.h"
+
+#include <QDir>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "console/LogFiles.h"
+#include "console/qt/Locale.h"
+
+namespace telvane {
+
+namespace {
+
+// Runs starting within the same second get "-2", "-3", ...; beyond this many, something else
+// is wrong with the folder.
+constexpr int MaxAttempts = 100;
+
+QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+// A log whose folder was removed while it is open is still written on POSIX systems, into a
+// file nobody can reach any more.
+bool Unlinked(const QFile& file) {
+#ifdef _WIN32
+  (void)file;
+  return false;
+#else
+  struct stat status {};
+  return ::fstat(file.handle(), &status) == 0 && status.st_nlink == 0;
+#endif
+}
+
+}  // namespace
+
+SessionLog::SessionLog(MainModel& model) : model_(model) {
+  model_.SetOnTraced([this](std::string_view line, const LocalTime& time) {
+    if (file_.isOpen()) Append(LogEntry(time, line));
+  });
+  // A message box holds the event loop until it is closed: the note comes first, so the log
+  // has it even if the program never gets past the box.
+  model_.SetOnMessageNoted(
+      [this](MessageKind kind, const std::string& text, const std::string& detail) {
+        Note(std::string(kind == MessageKind::Error ? "Error box: " : "Information box: ") + text +
+             (detail.empty() ? "" : " (" + detail + ")"));
+      });
+}
+
+SessionLog::~SessionLog() {
+  model_.SetOnTraced(nullptr);
+  model_.SetOnMessageNoted(nullptr);
+}
+
+void SessionLog::Start(const std::string& folder, const LocalTime& start) {
+  folder_ = folder;
+  if (folder_.empty()) {
+    Fail("no folder for it: neither TELVANE_LOG_DIR nor the user's home folder is set");
+    return;
+  }
+  if (!QDir().mkpath(ToQ(folder_))) {
+    Fail("the folder " + folder_ + " cannot be created");
+    return;
+  }
+  if (Open(start)) DeleteOldLogs();
+}
+
+bool SessionLog::Open(const LocalTime& start) {
+  const QDir dir(ToQ(folder_));
+  for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+    file_.setFileName(dir.filePath(ToQ(LogFileName(start, attempt))));
+    if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return true;
+    if (!file_.exists()) break;
+  }
+  const std::string reason = file_.errorString().toStdString();
+  const std::string path = Path();
+  file_.setFileName(QString());
+  Fail(path + " cannot be created: " + reason);
+  return false;
+}
+
+// Only files named like a log are candidates, so a folder shared with other files keeps them.
+void SessionLog::DeleteOldLogs() {
+  QDir dir(ToQ(folder_));
+  std::vector<std::string> names;
+  for (const QString& name : dir.entryList(QDir::Files)) names.push_back(name.toStdString());
+  for (const std::string& old : LogFilesBeyond(names, LogFilesKept)) dir.remove(ToQ(old));
+}
+
+void SessionLog::Note(const std::string& text) {
+  if (file_.isOpen()) Append(LogNote(LocalNow(), text));
+}
+
+void SessionLog::Append(const std::string& entry) {
+  const std::string line = entry + "\n";
+  const qint64 written = file_.write(line.data(), static_cast<qint64>(line.size()));
+  if (written != static_cast<qint64>(line.size())) {
+    // A short write sets no error: the disk took what room it had left.
+    Fail(Path() + " cannot be written: " +
+         (written < 0 ? file_.errorString().toStdString() : std::string("the disk is full")));
+    return;
+  }
+  if (Unlinked(file_)) Fail(Path() + " was removed");
+}
+
+// Closed before the report, whose own trace line must not come back here.
+void SessionLog::Fail(const std::string& what) {
+  file_.close();
+  model_.ReportError("Session log: " + what + "; the session goes on without a log");
+}
+
+}  // namespace telvane

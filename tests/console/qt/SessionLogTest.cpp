@@ -1,0 +1,177 @@
+// The session log on a real file: every trace line in order with its time as soon as it is
+// traced, the newest logs kept, and a log that cannot be written reported once while the
+// program goes on.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include "console/LogFiles.h"
+#include "console/qt/Locale.h"
+#include "console/qt/SessionLog.h"
+
+namespace telvane::testing {
+namespace {
+
+std::vector<std::string> FileLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  std::vector<std::string> lines;
+  for (const QByteArray& line : file.readAll().split('\n')) lines.push_back(line.toStdString());
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::vector<std::string> Reports(const MainModel& window) {
+  std::vector<std::string> reports;
+  for (const std::string& line : window.mmo1)
+    if (line.starts_with("*** ")) reports.push_back(line);
+  return reports;
+}
+
+class SessionLogTest : public ::testing::Test {
+ protected:
+  SessionLogTest() { window.SetClock(LocalNow); }
+  std::string Folder() const { return dir.path().toStdString() + "/logs"; }
+
+  QTemporaryDir dir;
+  MainModel window;
+  SessionLog log{window};
+};
+
+TEST_F(SessionLogTest, EveryTraceLineIsInTheFileWhenTracedInOrderWithRisingTimes) {
+  log.Start(Folder(), LocalNow());
+  ASSERT_TRUE(log.IsOpen());
+  log.Note("Telvane started");
+  const std::vector<std::string> lines = {"==> Hello 1", "",
+                                          "==> \x01"
+                                          "0101$ST\x02\x7F\xC3\xBF\x04K",
+                                          "<==== J1 Here", "*** a report"};
+  std::size_t entries = 1;
+  for (const std::string& line : lines) {
+    window.Trace(line);
+    // On disk before anything else happens: nothing waits in a buffer.
+    ASSERT_EQ(FileLines(QString::fromStdString(log.Path())).size(), ++entries) << line;
+  }
+  const std::vector<std::string> file = FileLines(QString::fromStdString(log.Path()));
+  EXPECT_EQ(TraceLineOfEntry(file[0]), std::nullopt) << "the note is no trace line: " << file[0];
+  EXPECT_TRUE(file[0].ends_with(" # Telvane started"));
+  std::string previous;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& entry = file[i + 1];
+    EXPECT_EQ(TraceLineOfEntry(entry), lines[i]) << entry;
+    const std::string stamp = entry.substr(0, 23);
+    EXPECT_GE(stamp, previous);
+    previous = stamp;
+  }
+  EXPECT_TRUE(Reports(window).size() == 1) << "only the traced report";
+}
+
+// A message box stops the program until it is closed: its text is in the log before it shows.
+TEST_F(SessionLogTest, MessageBoxesAreNotedBeforeTheyShow) {
+  log.Start(Folder(), LocalNow());
+  std::size_t entriesWhenShown = 0;
+  window.SetOnMessage([&](MessageKind, const std::string&, const std::string&) {
+    entriesWhenShown = FileLines(QString::fromStdString(log.Path())).size();
+  });
+  window.ShowMessage(MessageKind::Error, "Unable to open COM3", "Permission denied\nretry");
+  window.ShowMessage(MessageKind::Information, "Saved");
+  const std::vector<std::string> file = FileLines(QString::fromStdString(log.Path()));
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(entriesWhenShown, 2u);
+  EXPECT_TRUE(file[0].ends_with(" # Error box: Unable to open COM3 (Permission denied<0x0A>retry)"))
+      << file[0];
+  EXPECT_TRUE(file[1].ends_with(" # Information box: Saved")) << file[1];
+  EXPECT_TRUE(window.mmo1.empty()) << "the trace shows no message box";
+}
+
+TEST_F(SessionLogTest, StartKeepsTheNewestLogsAndLeavesOtherFilesAlone) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder())));
+  const QDir logs(QString::fromStdString(Folder()));
+  for (int n = 0; n < 60; ++n)
+    QFile(logs.filePath(QString::fromStdString(LogFileName({2020, 1, 1, 0, n / 60, n % 60, 0}, 0))))
+        .open(QIODevice::WriteOnly);
+  QFile(logs.filePath("notes.txt")).open(QIODevice::WriteOnly);
+  log.Start(Folder(), {2026, 1, 1, 0, 0, 0, 0});
+  const QStringList left = logs.entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(left.size(), static_cast<qsizetype>(LogFilesKept) + 1);
+  EXPECT_TRUE(left.contains("notes.txt"));
+  EXPECT_TRUE(left.contains("telvane-20260101-000000.log"));
+  EXPECT_FALSE(left.contains("telvane-20200101-000010.log")) << "one of the eleven oldest";
+  EXPECT_TRUE(left.contains("telvane-20200101-000011.log"));
+}
+
+TEST_F(SessionLogTest, RunsStartingInTheSameSecondWriteTheirOwnFiles) {
+  const LocalTime start{2026, 1, 1, 0, 0, 0, 0};
+  log.Start(Folder(), start);
+  MainModel other;
+  SessionLog second{other};
+  second.Start(Folder(), start);
+  ASSERT_TRUE(log.IsOpen() && second.IsOpen());
+  EXPECT_TRUE(log.Path().ends_with("/telvane-20260101-000000.log"));
+  EXPECT_TRUE(second.Path().ends_with("/telvane-20260101-000000-2.log"));
+}
+
+// Each fault: one trace line saying so, then lines are traced as before with no more reports.
+TEST_F(SessionLogTest, FolderThatCannotBeCreatedIsReportedOnceAndTracingGoesOn) {
+  QFile plain(dir.filePath("file"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  log.Start(dir.filePath("file/logs").toStdString(), LocalNow());
+  EXPECT_FALSE(log.IsOpen());
+  window.Trace("==> Hello 1");
+  window.Trace("==> Hello 2");
+  ASSERT_EQ(Reports(window).size(), 1u);
+  EXPECT_TRUE(Reports(window)[0].starts_with("*** Session log: the folder ")) << Reports(window)[0];
+  EXPECT_EQ(window.mmo1.back(), "==> Hello 2");
+}
+
+TEST_F(SessionLogTest, NoFolderAtAllIsReportedOnce) {
+  log.Start("", LocalNow());
+  window.Trace("==> Hello 1");
+  EXPECT_EQ(Reports(window).size(), 1u);
+}
+
+#ifndef _WIN32
+TEST_F(SessionLogTest, FolderRemovedWhileRunningIsReportedOnce) {
+  log.Start(Folder(), LocalNow());
+  window.Trace("==> Hello 1");
+  ASSERT_TRUE(QDir(QString::fromStdString(Folder())).removeRecursively());
+  window.Trace("==> Hello 2");
+  window.Trace("==> Hello 3");
+  ASSERT_EQ(Reports(window).size(), 1u);
+  EXPECT_TRUE(Reports(window)[0].ends_with(" was removed; the session goes on without a log"))
+      << Reports(window)[0];
+  EXPECT_FALSE(log.IsOpen());
+}
+
+// A file size limit fails the write as a full disk does.
+TEST_F(SessionLogTest, FullDiskIsReportedOnce) {
+  log.Start(Folder(), LocalNow());
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (int n = 0; n < 200; ++n) window.Trace("==> J1  Loop " + std::to_string(n));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_EQ(Reports(window).size(), 1u);
+  EXPECT_TRUE(Reports(window)[0].find(" cannot be written: ") != std::string::npos)
+      << Reports(window)[0];
+  EXPECT_EQ(window.mmo1.back(), "==> J1  Loop 199");
+  EXPECT_LE(QFile(QString::fromStdString(log.Path())).size(), 4096);
+}
+#endif
+
+}  // namespace
+}  // namespace telvane::testing
