@@ -1,8 +1,11 @@
 #pragma once
 // Cuts received bytes into packets: from an SOH through the byte after the first EOT that
 // follows it. Bytes before an SOH are dropped; an SOH inside a packet is an ordinary byte.
-// A packet not finished within the timeout (18 ticks of 55 ms, counted from its SOH) is
-// discarded and the framer looks for the next SOH.
+// A packet not finished within the timeout (18 ticks of 55 ms, counted from its SOH), or one
+// that grows past the port's buffer size, is discarded and the framer looks for the next SOH.
+// What it drops is counted.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +20,9 @@ class PacketFramer {
  public:
   using PacketHandler = std::function<void(const std::string& packet)>;
   static constexpr int TimeoutMs = 18 * 55;
+  // The buffer size the port is set to: no frame of the protocol comes near it, and a line
+  // that sends an SOH and never an EOT cannot make one packet grow without end.
+  static constexpr std::size_t MaxPacketBytes = 4096;
 
   explicit PacketFramer(TimerSource& timers);
 
@@ -28,6 +34,14 @@ class PacketFramer {
   // Forgets a packet being collected (input flushed, port closed).
   void Reset();
 
+  // What was dropped since the framer was made, for the link statistics.
+  // Bytes outside any packet, dropped while looking for an SOH.
+  std::uint64_t NoiseBytes() const { return noiseBytes_; }
+  // Packets dropped when they passed MaxPacketBytes.
+  std::uint64_t OversizePackets() const { return oversizePackets_; }
+  // Packets dropped unfinished at the timeout.
+  std::uint64_t TimedOutPackets() const { return timedOutPackets_; }
+
  private:
   enum class State { Hunting, Collecting, AwaitLast };
   void Deliver();
@@ -38,6 +52,9 @@ class PacketFramer {
   std::string packet_;
   PacketHandler onPacket_;
   std::function<void(const std::string&)> onError_;
+  std::uint64_t noiseBytes_ = 0;
+  std::uint64_t oversizePackets_ = 0;
+  std::uint64_t timedOutPackets_ = 0;
 };
 
 }  // namespace telvane
