@@ -7,6 +7,7 @@
 // The command handlers are in Handlers.cpp, the spin edits' in SpinEdits.cpp, the port
 // selector's in PortSelection.cpp.
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +21,10 @@
 namespace telvane {
 
 class TfrmMTEs;
+
+// The trace keeps the newest lines up to this many; the oldest go first. A day of work at a
+// busy line stays within it, and a line that floods the program cannot grow it without end.
+inline constexpr std::size_t TraceLineLimit = 50000;
 
 enum class LedColour { Silver, Lime, Yellow, Red };
 
@@ -92,6 +97,9 @@ class MainModel : public MainWindow {
   void cbKeepAliveClick(bool checked);
   void LEDClick(std::string_view ledName);
   void rgCOMPortsClick(int itemIndex);
+  // "Look for ports again": ports 1 to 50 probed afresh, so an adapter plugged in since the
+  // start can be chosen; the open port stays chosen.
+  void LookForPortsAgain();
   void mmo1Click();
   void seLoopsChange();
   void seEchoIntervalChange();
@@ -127,12 +135,15 @@ class MainModel : public MainWindow {
   void Translated() { Changed(Change::Translated); }
   // A modal message box; `detail` may carry the operating system's reason under the text.
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail = {});
+  // A handler failed where control enters from the event loop: the failure is reported, and
+  // the engine drops what the handler may have left half done.
+  void HandlerFailed(std::string_view what);
 
   // The window's keyed message texts ("IDS_1" .. "IDS_10") in the active language.
   std::string Text(std::string_view key) const { return siLangRT1.Text(key); }
 
   // State the view renders.
-  std::vector<std::string> mmo1;
+  std::deque<std::string> mmo1;
   std::array<LedColour, MaxUnits> LEDs{};
   bool FindMTEsEnabled = true;
   bool NextDiveEnabled = true;

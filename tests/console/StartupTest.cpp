@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -245,8 +246,8 @@ TEST_F(StartupTest, BrokenHeaderIsNamedInTheTraceItsKeysAreNotUsedAndTheFileNeve
   const std::string hand = "[General\nFindInterval=300\n;c\n";
   WriteData("Telvane.ini", hand);
   Start();
-  EXPECT_EQ(window.mmo1, std::vector<std::string>{"Telvane.ini line 1: '[General' is not "
-                                                  "understood; kept as it stands"});
+  EXPECT_THAT(window.mmo1, ::testing::ElementsAre("Telvane.ini line 1: '[General' is not "
+                                                  "understood; kept as it stands"));
   EXPECT_EQ(engine.FindInterval, 250);
   startup.FormClose();
   const std::string saved = IniText();
