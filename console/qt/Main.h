@@ -14,6 +14,7 @@
 #include "console/Guard.h"
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -30,6 +31,9 @@ class TfrmMain : public QWidget {
   Q_OBJECT
 
  public:
+  // "Look for ports again" from anywhere in the window.
+  static constexpr QKeyCombination PortsAgainKey{Qt::Key_F5};
+
   explicit TfrmMain(MainModel& model, QWidget* parent = nullptr);
   ~TfrmMain() override;
 
@@ -62,6 +66,7 @@ class TfrmMain : public QWidget {
   QMenu* BuildMiscMenu();
   QMenu* BuildLanguageMenu();
   void BuildLeftBlock();
+  void BuildPortsMenu();
   void BuildUnitTable();
   void BuildMiddleBlock();
   SpinBox* BuildSpin(const char* name, QRect bounds);
@@ -94,6 +99,7 @@ class TfrmMain : public QWidget {
   MainModel& model_;
   QToolBar* toolbar_ = nullptr;
   QGroupBox* ports_ = nullptr;
+  QButtonGroup* portGroup_ = nullptr;
   Trace* trace_ = nullptr;
   std::map<std::string, QAction*, std::less<>> actions_;
   std::map<std::string, QLabel*, std::less<>> labels_;
