@@ -32,7 +32,7 @@ class TfrmMain : public QWidget {
 
  public:
   // "Look for ports again" from anywhere in the window.
-  static constexpr QKeyCombination PortsAgainKey{Qt::Key_F5};
+  static constexpr QKeyCombination PortsAgainKey{Qt::CTRL | Qt::Key_R};
 
   explicit TfrmMain(MainModel& model, QWidget* parent = nullptr);
   ~TfrmMain() override;

@@ -1,5 +1,5 @@
 // The port selector on screen: choosing by click, keyboard and again after the device was
-// lost; "Look for ports again" from its context menu, the Menu key, Shift+F10 and F5.
+// lost; "Look for ports again" from its context menu, the Menu key, Shift+F10 and Ctrl+R.
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -70,7 +70,7 @@ TEST_F(PortSelectorTest, CheckedItemChosenAgainAfterTheDeviceWasLostOpensItsPort
 
 TEST_F(PortSelectorTest, LoneItemStaysCheckedWhateverIsClicked) {
   port.present = {5};
-  QTest::keyClick(&window, Qt::Key_F5);
+  QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
   ASSERT_EQ(ItemTexts(), QStringList{"5"});
   for (int click = 0; click < 3; ++click) {
     Items().front()->click();
@@ -95,7 +95,7 @@ TEST_F(PortSelectorTest, LookingAgainOffersPortsPluggedInSinceAndKeepsTheOpenOne
   Items().at(1)->click();
   port.present = {1, 5, 12};
   const std::size_t from = model.mmo1.size();
-  QTest::keyClick(&window, Qt::Key_F5);
+  QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(ItemTexts(), (QStringList{"1", "5", "12"}));
   EXPECT_TRUE(Items().at(1)->isChecked()) << "the open port, though it probes as taken, is ours";
   EXPECT_EQ(Items().at(2)->toolTip(), "mem12");
