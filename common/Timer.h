@@ -6,6 +6,7 @@
 //  - an interval of 0 (or less) never ticks, even while the timer counts as running;
 //  - Stop() discards the countdown; Running() tells the state at any time.
 // Ticks run on the one user-interface thread, between other handlers.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -23,12 +24,16 @@ class Timer {
   virtual bool Running() const = 0;
 };
 
-// Makes timers: the virtual clock in tests, Qt precise timers in the program.
+// Makes timers and tells the time: the virtual clock in tests, Qt precise timers and a steady
+// clock in the program.
 class TimerSource {
  public:
   virtual ~TimerSource() = default;
   // A stopped timer with the given interval.
   virtual std::unique_ptr<Timer> CreateTimer(int intervalMs) = 0;
+  // Microseconds on a clock that never goes back; only differences between two readings mean
+  // anything (response times, run time limits).
+  virtual std::int64_t NowUs() const = 0;
 };
 
 }  // namespace telvane

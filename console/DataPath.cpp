@@ -49,6 +49,11 @@ std::string DataPathIn(const std::string& commonFolder) {
   return path + "Kelm" + PathSeparator + "OstrelUtils" + PathSeparator;
 }
 
+std::string SettingsFilePath() {
+  const std::string dataPath = DataPathIn(CommonAppDataFolder());
+  return dataPath.empty() ? std::string() : dataPath + SettingsFileName;
+}
+
 std::string FolderOf(const std::string& filePath) {
   std::size_t cut = filePath.find_last_of(PathSeparator == '/' ? "/" : "/\\");
   return cut == std::string::npos ? std::string() : filePath.substr(0, cut + 1);

@@ -29,6 +29,9 @@ std::string CommonAppDataFolderSought();
 // folder.
 std::string DataPathIn(const std::string& commonFolder);
 
+// The settings file in the data folder, or empty when there is no application-data folder.
+std::string SettingsFilePath();
+
 // The folder part of a file's path, with its trailing separator.
 std::string FolderOf(const std::string& filePath);
 

@@ -28,6 +28,7 @@ class GuardedTimerSource : public TimerSource {
  public:
   GuardedTimerSource(TimerSource& timers, MainModel& window) : timers_(timers), window_(window) {}
   std::unique_ptr<Timer> CreateTimer(int intervalMs) override;
+  std::int64_t NowUs() const override { return timers_.NowUs(); }
 
  private:
   TimerSource& timers_;

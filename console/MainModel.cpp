@@ -62,14 +62,37 @@ void MainModel::SetLED(std::string_view unitChar, int battery) {
   if (unit == 0) return;
   LEDs[static_cast<std::size_t>(unit - 1)] =
       battery >= 50 ? LedColour::Lime : battery >= 30 ? LedColour::Yellow : LedColour::Red;
+  LEDBatteries[static_cast<std::size_t>(unit - 1)] = battery;
   Changed(Change::Led, {}, unit);
 }
 
 void MainModel::ResetLEDs() {
   for (int n = 1; n <= MaxUnits; ++n) {
     LEDs[static_cast<std::size_t>(n - 1)] = LedColour::Silver;
+    LEDBatteries[static_cast<std::size_t>(n - 1)].reset();
     Changed(Change::Led, {}, n);
   }
+}
+
+std::string MainModel::LEDDescription(int unit) const {
+  const auto index = static_cast<std::size_t>(unit - 1);
+  const char* colour = "";
+  switch (LEDs.at(index)) {
+    case LedColour::Silver:
+      return "no report";
+    case LedColour::Lime:
+      colour = "lime";
+      break;
+    case LedColour::Yellow:
+      colour = "yellow";
+      break;
+    case LedColour::Red:
+      colour = "red";
+      break;
+  }
+  // The design state before start-up shows red with no level behind it.
+  if (!LEDBatteries[index]) return colour;
+  return "battery " + std::to_string(*LEDBatteries[index]) + ", " + colour;
 }
 
 void MainModel::ClearAwards() {

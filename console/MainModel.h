@@ -5,16 +5,18 @@
 // handlers under the window's names; the Qt window `TfrmMain` renders this model and forwards
 // input to those handlers.
 // The command handlers are in Handlers.cpp, the spin edits' in SpinEdits.cpp, the port
-// selector's in PortSelection.cpp.
+// selector's in PortSelection.cpp, the link figures' in LinkStatsView.cpp.
 #include <array>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/Translator.h"
+#include "console/LinkStatsTable.h"
 #include "engine/MainWindow.h"
 #include "link/Frame.h"
 
@@ -42,10 +44,11 @@ enum class MessageKind { Error, Information };
 
 // What the view must redraw after a change of the model.
 // Caption: the window caption; LanguageItems: enabling and check marks of the 16 language
-// items; Translated: the active language changed, every translatable caption is to be re-read.
+// items; Translated: the active language changed, every translatable caption is to be re-read;
+// LinkStats: the engine's link figures or what a unit last reported changed.
 enum class Change {
   Label, Led, TraceAppended, TraceCleared, Menu, Cursor, PortItems, Spin, Caption, LanguageItems,
-  Translated,
+  Translated, LinkStats,
 };
 
 class MainModel : public MainWindow {
@@ -74,6 +77,7 @@ class MainModel : public MainWindow {
   AwardColumn Awards() const override;
   void EchoWrite(char unitChar) override;
   void EchoRead(char unitChar) override;
+  void LinkStatsChanged() override { Changed(Change::LinkStats); }
   void SetLabel(std::string_view name, std::string_view text) override;
   std::string Label(std::string_view name) const override;
   int SpinValue(std::string_view name) const override;
@@ -113,6 +117,10 @@ class MainModel : public MainWindow {
   // neutral, awards and echo counters empty. Until then the window shows its design texts.
   void ShowStartState();
 
+  // What indicator `unit` (1 to 11) shows, in words for assistive technology: "no report",
+  // "battery 87, lime".
+  std::string LEDDescription(int unit) const;
+
   // Spin edits: typing copies at once, losing the focus snaps to the nearer bound, the arrows
   // step within the range, and setting a value shows it brought into range. Each change of
   // the shown text runs the control's change handler.
@@ -139,12 +147,22 @@ class MainModel : public MainWindow {
   // the engine drops what the handler may have left half done.
   void HandlerFailed(std::string_view what);
 
+  // The link figures of the statistics window, in the active language where they are text.
+  std::vector<LinkStatsRow> LinkRows() const;
+  LineFigures LinkLine() const;
+  LinkStats::Phase LinkPhase() const;
+  std::string LinkCsv() const;
+  // The indicator's tool tip: the unit's serial code, battery level and last response time.
+  std::string LedToolTip(int unit) const;
+
   // The window's keyed message texts ("IDS_1" .. "IDS_10") in the active language.
   std::string Text(std::string_view key) const { return siLangRT1.Text(key); }
 
   // State the view renders.
   std::deque<std::string> mmo1;
   std::array<LedColour, MaxUnits> LEDs{};
+  // The battery level each indicator shows; none before a unit's first report.
+  std::array<std::optional<int>, MaxUnits> LEDBatteries{};
   bool FindMTEsEnabled = true;
   bool NextDiveEnabled = true;
   bool EchoEnabled = true;

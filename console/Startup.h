@@ -28,6 +28,9 @@ class Startup {
   // system's reason and goes to the error report; the window closes all the same.
   void FormClose();
 
+  // Reads the window's values from IniFile, which must be set. The headless echo test reads
+  // them this way without the rest of start-up.
+  void ReadSettings();
   void ObtainVersionInfo(const std::string& fName);
   void InitialiseLanguage(int primaryLanguageId);
   // Language item n ("SpTBXLang" + n) was clicked.
@@ -45,7 +48,6 @@ class Startup {
   std::string Languages;
 
  private:
-  void ReadSettings();
   void ShowLanguageItems();
   void LoadTranslationFile();
   void KeepStoredState();

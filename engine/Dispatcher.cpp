@@ -9,11 +9,15 @@ namespace telvane {
 
 void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
   const std::string& msg = data;
-  // A packet without a hexadecimal unit address is dropped unseen, as a unit line carries
-  // noise now and then.
+  // A packet without a hexadecimal unit address is dropped without a trace line, as a unit
+  // line carries noise now and then; the link figures count it.
   const std::string address = ReplyField(msg, ReplyUnitAddress);
   auto unit = ParseHex(address);
-  if (!unit || address.size() != 2) return;
+  if (!unit || address.size() != 2) {
+    Stats.AddressDropped();
+    return;
+  }
+  Stats.Received(msg, *unit);
   const std::string from = "<==== J" + std::to_string(*unit);
   if (Contains(msg, "4H")) {
     DoAwardReply(msg);
@@ -24,6 +28,7 @@ void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
     frmMain.Trace(from + " Alive");
   }
   if (Contains(msg, "AY")) {
+    Stats.Acknowledged(*unit);
     DoACKReply(msg);
     frmMain.Trace(from + " ACK");
   }
@@ -78,6 +83,7 @@ bool TfrmMTEs::DoConfigReply(const std::string& msg) {
   auto battery = ParseInt(ReplyField(msg, ConfigBattery));
   if (!battery) return false;
   frmMain.SetLED(unitChar, *battery);
+  Stats.Reported(unit, ReplyField(msg, ConfigSerial), *battery);
   const std::string address = ReplyField(msg, ReplyUnitAddress);
   PendingList.Add(address +
                   ShowText(address + address, '$', LayoutJudgeNumber, "J:" + std::to_string(unit)));

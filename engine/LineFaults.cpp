@@ -18,6 +18,7 @@ void TfrmMTEs::WriteToPort(std::string_view frame) {
     return;
   }
   COMPort.Write(frame);
+  Stats.Written(frame);
 }
 
 bool TfrmMTEs::SendFrame(std::string_view frame, std::string_view line) {
@@ -27,6 +28,7 @@ bool TfrmMTEs::SendFrame(std::string_view frame, std::string_view line) {
   }
   frmMain.Trace(line);
   COMPort.Write(frame);
+  Stats.Written(frame);
   return true;
 }
 
@@ -65,6 +67,8 @@ void TfrmMTEs::EndLineWork(std::string_view why) {
   ScanTimer->Stop();
   MACTimer->Stop();
   EchoTimer->Stop();
+  // An echo test cut short still ends its figures, after the usual grace.
+  if (EchoRunning) Stats.End();
   Scanning = false;
   PollingAwards = false;
   DisplayingAwards = false;

@@ -20,7 +20,8 @@ TfrmMTEs::TfrmMTEs(SerialPort& port, TimerSource& timers, MainWindow& window)
       MACTimer(timers.CreateTimer(8000)),
       EchoTimer(timers.CreateTimer(150)),
       AliveTimer(timers.CreateTimer(50000)),
-      frmMain(window) {
+      frmMain(window),
+      Stats(timers, FramedPacket, window) {
   LoadEngineTexts(siLangRT2);
   ScanTimer->SetOnTimer([this] { ScanTimerTimer(); });
   MACTimer->SetOnTimer([this] { MACTimerTimer(); });

@@ -11,6 +11,7 @@
 
 #include "common/Timer.h"
 #include "common/Translator.h"
+#include "engine/LinkStats.h"
 #include "engine/MainWindow.h"
 #include "engine/StringList.h"
 #include "link/Frame.h"
@@ -102,6 +103,8 @@ class TfrmMTEs {
   std::unique_ptr<Timer> AliveTimer;
   Translator siLangRT2;
   MainWindow& frmMain;
+  // How well each unit's link works, from the traffic below; it changes no handling.
+  LinkStats Stats;
 
   // Fixed tables.
   static constexpr int MaxSends = 4;

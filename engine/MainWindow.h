@@ -42,6 +42,8 @@ class MainWindow {
   // One more echo frame sent to, or acknowledged by, the unit with this character.
   virtual void EchoWrite(char unitChar) = 0;
   virtual void EchoRead(char unitChar) = 0;
+  // The link figures, or what a unit last reported, changed (engine/LinkStats.h).
+  virtual void LinkStatsChanged() = 0;
 
   virtual void SetLabel(std::string_view name, std::string_view text) = 0;
   virtual std::string Label(std::string_view name) const = 0;

@@ -34,12 +34,11 @@ class PacketFramer {
   // Forgets a packet being collected (input flushed, port closed).
   void Reset();
 
-  // What was dropped since the framer was made, for the link statistics.
-  // Bytes outside any packet, dropped while looking for an SOH.
+  // Counted since creation, for the link figures: bytes dropped while hunting for an SOH,
+  // packets dropped when they passed MaxPacketBytes, and packets dropped unfinished at the
+  // timeout.
   std::uint64_t NoiseBytes() const { return noiseBytes_; }
-  // Packets dropped when they passed MaxPacketBytes.
   std::uint64_t OversizePackets() const { return oversizePackets_; }
-  // Packets dropped unfinished at the timeout.
   std::uint64_t TimedOutPackets() const { return timedOutPackets_; }
 
  private:

@@ -10,6 +10,7 @@ namespace telvane {
 void TfrmMTEs::ForgetUnits() {
   PendingList.Clear();
   MACList.Clear();
+  Stats.ForgetUnits();
 }
 
 void TfrmMTEs::FindMTEs() {
@@ -35,6 +36,7 @@ void TfrmMTEs::ResetAllMTEs() {
   RestartScanTimer(JudgeNoInterval);
   SendList.Add(ClearDisplay(ResetClearAddr, '#'));
   MACList.Clear();
+  Stats.ForgetUnits();
   SendList.Add(ResetFrame());
   SendList.Add(ResetFrame());
   if (MACTimer->Running()) MACTimer->Stop();

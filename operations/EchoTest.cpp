@@ -18,6 +18,7 @@ void TfrmMTEs::SetEchoTestResults() {
 
 void TfrmMTEs::RunEchoTest(int loops) {
   SetEchoTestResults();
+  Stats.Begin();
   SendList.Clear();
   WriteToPort(ClearDisplay(AllJudges, '#'));
   for (int n = 1; n <= loops; ++n)
@@ -36,6 +37,7 @@ void TfrmMTEs::EchoTimerTimer() {
     EchoTimer->Stop();
     EchoRunning = false;
     ReportUnsent();
+    Stats.End();
     frmMain.Trace("");
     frmMain.Trace(Text("IDS_110"));
     return;

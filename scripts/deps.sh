@@ -4,7 +4,7 @@ telvane_packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-  libsimpleini-dev fonts-dejavu-core fonts-wqy-microhei
+  libsimpleini-dev fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
 )
 # What making and checking the Debian package needs besides: dpkg-shlibdeps and
 # dpkg-parsechangelog, file (CPack finds the programs with it), fakeroot, groff and the

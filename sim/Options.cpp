@@ -19,8 +19,11 @@ const char* const UsageText =
     "                            (\"8.5\" fixed, \"7.0,7.5\" a list), or \"none\": no award ever\n"
     "  --fault UNIT=KIND         silent | noack | dropack[:FRACTION] (default 0.1) |\n"
     "                            badcheck | late[:MS] (default 1500)\n"
+    "  --delay [UNIT=]MS[:JITTER]  reply after MS (0 to 60000) instead of 3 ms, give or\n"
+    "                            take up to JITTER ms (at most MS) drawn for each reply\n"
     "  --alive                   units answer the keep-alive with an alive reply\n"
-    "  --seed N                  seed of the lost acknowledgements (default 1)\n"
+    "  --seed N                  seed of the lost acknowledgements and the jitter\n"
+    "                            (default 1)\n"
     "  --device PATH             play the units on this serial device instead\n"
     "  --help                    this text\n"
     "Options may be repeated; UNIT is a place on the line, 1 to N.\n";
@@ -32,6 +35,7 @@ struct Pending {
   std::map<int, int> battery;
   std::map<int, std::vector<std::string>> awards;
   std::map<int, Fault> faults;
+  std::map<int, std::optional<ReplyDelay>> delays;
 };
 
 int Number(const std::string& text, const std::string& what) {
@@ -107,6 +111,19 @@ Fault ParseFault(const std::string& spec) {
   return fault;
 }
 
+std::optional<ReplyDelay> ParseDelay(const std::string& spec) {
+  const auto colon = spec.find(':');
+  ReplyDelay delay;
+  delay.ms = Number(spec.substr(0, colon), "--delay");
+  if (colon != std::string::npos) delay.jitterMs = Number(spec.substr(colon + 1), "--delay jitter");
+  if (delay.ms < 0 || delay.ms > Unit::MaxDelayMs)
+    throw OptionError("--delay must be 0 to 60000 ms, not " + std::to_string(delay.ms));
+  if (delay.jitterMs < 0 || delay.jitterMs > delay.ms)
+    throw OptionError("--delay jitter must be 0 to the delay (" + std::to_string(delay.ms) +
+                      " ms), not " + std::to_string(delay.jitterMs));
+  return delay;
+}
+
 template <typename T>
 void Apply(const std::map<int, T>& settings, int units, const std::string& option,
            std::vector<UnitConfig>& configs, T UnitConfig::*field) {
@@ -149,6 +166,9 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (option == "--fault") {
       auto [unit, spec] = Split(value(), true, option);
       pending.faults[unit] = ParseFault(spec);
+    } else if (option == "--delay") {
+      auto [unit, spec] = Split(value(), false, option);
+      pending.delays[unit] = ParseDelay(spec);
     } else if (option == "--alive") {
       alive = true;
     } else if (option == "--seed") {
@@ -169,6 +189,7 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
   Apply(pending.battery, units, "--battery", configs, &UnitConfig::battery);
   Apply(pending.awards, units, "--awards", configs, &UnitConfig::awards);
   Apply(pending.faults, units, "--fault", configs, &UnitConfig::fault);
+  Apply(pending.delays, units, "--delay", configs, &UnitConfig::delay);
   return options;
 }
 

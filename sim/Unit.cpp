@@ -25,14 +25,22 @@ bool IsSerialCode(std::string_view serial) {
   return true;
 }
 
-// A seeded offset in [0, 1) per unit (splitmix64 of seed and slot).
-double DropOffset(std::uint32_t seed, int slot) {
-  std::uint64_t z = (static_cast<std::uint64_t>(seed) << 8) + static_cast<std::uint64_t>(slot) +
-                    0x9E3779B97F4A7C15ull;
+// splitmix64: the next value of the sequence whose state is `state`.
+std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<double>(z >> 11) / static_cast<double>(1ull << 53);
+  return z ^ (z >> 31);
+}
+
+std::uint64_t UnitSeed(std::uint32_t seed, int slot) {
+  return (static_cast<std::uint64_t>(seed) << 8) + static_cast<std::uint64_t>(slot);
+}
+
+// A seeded offset in [0, 1) per unit.
+double DropOffset(std::uint32_t seed, int slot) {
+  std::uint64_t state = UnitSeed(seed, slot);
+  return static_cast<double>(SplitMix(state) >> 11) / static_cast<double>(1ull << 53);
 }
 
 std::string SixCharacters(const std::string& award) {
@@ -57,8 +65,14 @@ Unit::Unit(UnitConfig config, int slot, std::uint32_t seed, TimerSource& timers,
   Check(config_.fault.dropFraction >= 0.0 && config_.fault.dropFraction <= 1.0,
         "fraction of lost acknowledgements must be 0 to 1");
   Check(config_.fault.lateMs >= 0, "late reply delay must not be negative");
+  if (const auto& delay = config_.delay)
+    Check(delay->ms >= 0 && delay->ms <= MaxDelayMs && delay->jitterMs >= 0 &&
+              delay->jitterMs <= delay->ms,
+          "reply delay must be 0 to 60000 ms, with a jitter of 0 up to the delay");
   dropCredit_ = static_cast<long long>(DropOffset(seed, slot) * Million);
   dropPerAck_ = std::llround(config_.fault.dropFraction * Million);
+  // Another sequence than the lost acknowledgements', so that one does not follow the other.
+  jitterState_ = ~UnitSeed(seed, slot);
   turnaround_->SetOnTimer([this] { TurnaroundOver(); });
 }
 
@@ -91,7 +105,7 @@ std::string Unit::Act(const ReceivedFrame& frame) {
   }
   if (code == "AU") {
     Reply(SerialReply(config_.serial), Label() + " MC serial " + config_.serial,
-          TurnaroundMs + slot_ * SerialSlotMs);
+          Turnaround() + slot_ * SerialSlotMs);
     return Label();
   }
   if (code == "SR") return AnswerAwardRequest();
@@ -152,6 +166,18 @@ void Unit::Acknowledge() {
       break;
   }
   Reply(AckReply(number_), Label() + " AY");
+}
+
+int Unit::Turnaround() {
+  if (!config_.delay) return TurnaroundMs;
+  const auto [ms, jitter] = *config_.delay;
+  if (jitter == 0) return ms;
+  const auto spread = static_cast<std::uint64_t>(2 * jitter + 1);
+  return ms - jitter + static_cast<int>(SplitMix(jitterState_) % spread);
+}
+
+void Unit::Reply(std::string bytes, std::string summary) {
+  Reply(std::move(bytes), std::move(summary), Turnaround());
 }
 
 void Unit::Reply(std::string bytes, std::string summary, int delayMs) {

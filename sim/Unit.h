@@ -27,6 +27,7 @@ class Unit {
   // Units answer a serial code query one after the other, this far apart by their place on
   // the line, as real units do to keep their answers from colliding.
   static constexpr int SerialSlotMs = 20;
+  static constexpr int MaxDelayMs = 60000;
   // Replies a unit holds before its turnaround lets them out; frames heard faster than that
   // find the unit busy and get none, as a real unit's small buffer would.
   static constexpr std::size_t MaxOutgoing = 16;
@@ -60,7 +61,10 @@ class Unit {
   void Show(const std::string& payload);
   std::string AnswerAwardRequest();
   void Acknowledge();
-  void Reply(std::string bytes, std::string summary, int delayMs = TurnaroundMs);
+  void Reply(std::string bytes, std::string summary);
+  void Reply(std::string bytes, std::string summary, int delayMs);
+  // The time to the next reply: the configured delay with its jitter, or the usual turnaround.
+  int Turnaround();
   void TurnaroundOver();
 
   UnitConfig config_;
@@ -78,6 +82,8 @@ class Unit {
   // Counted in millionths, so no rounding drift can add or lose one over a long run.
   long long dropCredit_ = 0;
   long long dropPerAck_ = 0;
+  // State of the seeded draw of each reply's jitter.
+  std::uint64_t jitterState_ = 0;
 };
 
 }  // namespace telvane::sim

@@ -2,6 +2,7 @@
 // How one simulated unit is set up: who it is, what it reports, what award its judge enters
 // and how it misbehaves.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ struct Fault {
   int lateMs = 0;
 };
 
+// How long the unit takes to answer: `ms`, give or take up to `jitterMs` drawn anew for each
+// reply (reproducible from the seed). A slow unit or a long cable rather than a fault.
+struct ReplyDelay {
+  int ms = 0;
+  int jitterMs = 0;
+};
+
 struct UnitConfig {
   // Four letters or digits; none of the codes the program searches replies for may appear in
   // it, since the program would then take a serial code reply for another reply.
@@ -37,6 +45,8 @@ struct UnitConfig {
   std::vector<std::string> awards;
   // Answers the keep-alive with an alive reply; a real unit keeps quiet by default.
   bool answersKeepAlive = false;
+  // Nothing: the unit's usual turnaround.
+  std::optional<ReplyDelay> delay;
   Fault fault;
 };
 

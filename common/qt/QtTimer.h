@@ -35,7 +35,13 @@ class QtTimer : public Timer {
 
 class QtTimerSource : public TimerSource {
  public:
+  QtTimerSource() { since_.start(); }
   std::unique_ptr<Timer> CreateTimer(int intervalMs) override { return std::make_unique<QtTimer>(intervalMs); }
+  std::int64_t NowUs() const override { return since_.nsecsElapsed() / 1000; }
+
+ private:
+  // Monotonic wherever the platform has such a clock, which every supported one does.
+  QElapsedTimer since_;
 };
 
 }  // namespace telvane

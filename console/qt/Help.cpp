@@ -1,43 +1,43 @@
 #include "console/qt/Help.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
-#include <QMessageBox>
-#include <QTextDocument>
-#include <QUrl>
+#include <QProcess>
 
 #include "console/HelpTarget.h"
+#include "console/MainModel.h"
+#include "console/qt/HelpWindow.h"
 
 namespace telvane {
-namespace {
 
-// Desktops open Markdown as plain text, if at all; as HTML it reads like a manual.
-QString GuideAsHtml(const QString& markdownPath) {
-  QFile markdown(markdownPath);
-  if (!markdown.open(QIODevice::ReadOnly)) return markdownPath;
-  QTextDocument document;
-  document.setMarkdown(QString::fromUtf8(markdown.readAll()));
-  const QString htmlPath = QDir::temp().filePath("telvane-user-guide.html");
-  QFile html(htmlPath);
-  if (!html.open(QIODevice::WriteOnly | QIODevice::Truncate)) return markdownPath;
-  html.write(document.toHtml().toUtf8());
-  return htmlPath;
-}
-
-}  // namespace
-
-void OpenHelp(const std::string& programFolder) {
-  QString target = QString::fromStdString(HelpTarget(programFolder));
+void OpenHelp(const std::string& programFolder, MainModel& model, QWidget* mainWindow) {
+  const QString target = QString::fromStdString(HelpTarget(programFolder));
   if (target.isEmpty()) {
-    QMessageBox::information(
-        nullptr, "Telvane",
+    model.ShowMessage(
+        MessageKind::Information,
         QString("Neither %1 nor the user guide (%2) is installed in %3.")
-            .arg(HelpProgramName, UserGuideName, QString::fromStdString(programFolder)));
+            .arg(HelpProgramName, UserGuideName, QString::fromStdString(programFolder))
+            .toStdString());
     return;
   }
-  if (target.endsWith(".md")) target = GuideAsHtml(target);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+  if (!target.endsWith(".md")) {
+    if (!QProcess::startDetached(target, {}, QString::fromStdString(programFolder)))
+      model.ShowMessage(MessageKind::Error, QString("The help program %1 could not be started.")
+                                                .arg(QDir::toNativeSeparators(target))
+                                                .toStdString());
+    return;
+  }
+  auto* window = mainWindow->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!window) {
+    window = new HelpWindow(mainWindow);
+    if (const QString problem = window->ShowGuide(target); !problem.isEmpty()) {
+      delete window;
+      model.ShowMessage(MessageKind::Error, problem.toStdString());
+      return;
+    }
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 }  // namespace telvane

@@ -56,10 +56,18 @@ void TfrmMain::BuildLeftBlock() {
   connect(keepAlive, &QCheckBox::toggled, this,
           [this](bool checked) { Guarded(model_, [&] { model_.cbKeepAliveClick(checked); }); });
 
+  // The buttons widen leftwards into the free room below the port selector; Keep Alive to
+  // the right, up to the unit table's edge.
+  rows_.push_back({{{poll, poll->geometry()}, {stop, stop->geometry()}}, 6, 8, 277});
+  rows_.push_back({{{keepAlive, keepAlive->geometry()}}, 0, 18, 297});
+
+  AddShortcut(poll, Qt::Key_F8);
+  AddShortcut(stop, Qt::Key_Escape);
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{poll, stop, keepAlive}) {
     Caption(button->objectName().toStdString(), [button](const QString& text) {
       button->setText(text);
       button->setAccessibleName(text);
+      button->setToolTip(WithShortcut(text, button->property("shortcutKey").value<QKeySequence>()));
     });
   }
 }

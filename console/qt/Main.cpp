@@ -1,12 +1,17 @@
 #include "console/qt/Main.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QToolBar>
 
+#include "console/qt/Accessibility.h"
+#include "console/qt/Fonts.h"
 #include "console/qt/Led.h"
+#include "console/qt/LinkStatsWindow.h"
+#include "console/qt/MessageBox.h"
 #include "console/qt/SpinBox.h"
 #include "console/qt/Trace.h"
 
@@ -39,14 +44,18 @@ QString ToQ(std::string_view text) {
 
 }  // namespace
 
+QString WithShortcut(const QString& text, const QKeySequence& key) {
+  if (key.isEmpty()) return text;
+  return QString("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
+}
+
 TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  InstallAccessibility();
   setObjectName("frmMain");
   setWindowTitle(ToQ(model_.Caption));
   // Menus are windows of their own; they take the window font only when asked to.
   setAttribute(Qt::WA_WindowPropagation);
-  QFont font("Segoe UI");
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(DesignFont("Segoe UI", 12));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
@@ -57,7 +66,7 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   BuildUnitTable();
   BuildMiddleBlock();
   BuildTrace();
-  FitLabels();
+  FitTexts();
 
   resize(ClientWidth, ClientHeight);
   move(0, 0);
@@ -77,6 +86,15 @@ TfrmMain::~TfrmMain() {
   if (waitCursor_) QApplication::restoreOverrideCursor();
 }
 
+void TfrmMain::AddShortcut(QAbstractButton* button, const QKeySequence& key) {
+  auto* action = new QAction(this);
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  button->setProperty("shortcutKey", key);
+  connect(action, &QAction::triggered, button, &QAbstractButton::click);
+}
+
 void TfrmMain::BuildTrace() {
   trace_ = new Trace(this);
   trace_->setObjectName("mmo1");
@@ -87,7 +105,9 @@ void TfrmMain::BuildTrace() {
 
 void TfrmMain::RetranslateUi() {
   for (const auto& [name, show] : captions_) show(ToQ(model_.siLangRT1.Text(name)));
-  FitLabels();
+  FitTexts();
+  if (ledToolTips_) RenderLinkStats();
+  if (linkStats_) linkStats_->RetranslateUi();
 }
 
 void TfrmMain::Caption(std::string name, std::function<void(const QString&)> show) {
@@ -104,26 +124,19 @@ QLabel* TfrmMain::AddLabel(std::string name, QRect box, Qt::Alignment alignment)
   return label;
 }
 
-QLabel* TfrmMain::AddFittedLabel(std::string name, Anchor anchor, QPoint point) {
-  QLabel* label = AddLabel(std::move(name), {point, QSize()},
-                           anchor == Anchor::Right ? Qt::AlignRight : Qt::AlignLeft);
-  fitted_.push_back({label, anchor, point});
+QLabel* TfrmMain::AddFittedLabel(std::string name, Anchor anchor, QPoint point, int minLeft,
+                                 int maxRight) {
+  const Qt::Alignment alignment = anchor == Anchor::Right  ? Qt::AlignRight
+                                  : anchor == Anchor::Left ? Qt::AlignLeft
+                                                           : Qt::AlignHCenter;
+  QLabel* label = AddLabel(std::move(name), {point, QSize()}, alignment | Qt::AlignVCenter);
+  fitted_.push_back({label, anchor, point, minLeft, maxRight});
   return label;
 }
 
 void TfrmMain::Translated(QLabel* label) {
   Caption(label->objectName().toStdString(),
           [label](const QString& text) { label->setText(text); });
-}
-
-// A right-anchored label keeps its right edge where the layout puts it, whatever the text.
-void TfrmMain::FitLabels() {
-  for (const Fitted& fitted : fitted_) {
-    fitted.label->adjustSize();
-    int left = fitted.anchor == Anchor::Right ? fitted.point.x() - fitted.label->width()
-                                              : fitted.point.x();
-    fitted.label->move(left, fitted.point.y());
-  }
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
@@ -140,15 +153,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // The trace keeps its top and left edge and follows the window's height only.
 void TfrmMain::PlaceStretching() {
-  toolbar_->setGeometry(0, 0, width(), 49);
+  // A script with tall glyphs (Chinese) may need a pixel more than the band's design height.
+  toolbar_->setGeometry(0, 0, width(), qMax(49, toolbar_->sizeHint().height()));
   trace_->setGeometry(544, 70, 456, qMax(0, height() - 70 - TraceBottomGap));
 }
 
 void TfrmMain::Render(Change change, std::string_view name, int unit) {
   switch (change) {
     case Change::Label:
-      if (auto it = labels_.find(name); it != labels_.end())
+      if (auto it = labels_.find(name); it != labels_.end()) {
         it->second->setText(ToQ(model_.Label(name)));
+        for (const Fitted& fitted : fitted_)
+          if (fitted.label == it->second) FitLabel(fitted);
+      }
       return;
     case Change::Led:
       RenderLed(unit);
@@ -169,8 +186,7 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
       RenderPortItems();
       return;
     case Change::Spin:
-      if (auto it = spins_.find(name); it != spins_.end())
-        it->second->SetText(ToQ(model_.Spin(name).Text));
+      if (auto it = spins_.find(name); it != spins_.end()) it->second->Show(model_.Spin(name));
       return;
     case Change::Caption:
       setWindowTitle(ToQ(model_.Caption));
@@ -181,12 +197,36 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
     case Change::Translated:
       RetranslateUi();
       return;
+    case Change::LinkStats:
+      RenderLinkStats();
+      if (linkStats_) linkStats_->FiguresChanged();
+      return;
   }
+}
+
+// Each indicator's tool tip tells what its unit last reported and how fast it last answered.
+void TfrmMain::RenderLinkStats() {
+  ledToolTips_ = true;
+  for (int unit = 1; unit <= MaxUnits; ++unit) {
+    Led* led = leds_[static_cast<std::size_t>(unit - 1)];
+    const QString tip = ToQ(model_.LedToolTip(unit));
+    if (led->toolTip() != tip) led->setToolTip(tip);
+  }
+}
+
+void TfrmMain::ShowLinkStats() {
+  if (!linkStats_) linkStats_ = new LinkStatsWindow(model_, this);
+  linkStats_->Refresh();
+  linkStats_->show();
+  linkStats_->raise();
+  linkStats_->activateWindow();
 }
 
 void TfrmMain::RenderLed(int unit) {
   LedColour colour = model_.LEDs[static_cast<std::size_t>(unit - 1)];
-  leds_[static_cast<std::size_t>(unit - 1)]->SetColour(ColourOf(colour));
+  Led* led = leds_[static_cast<std::size_t>(unit - 1)];
+  led->SetColour(ColourOf(colour));
+  led->setAccessibleDescription(ToQ(model_.LEDDescription(unit)));
 }
 
 void TfrmMain::RenderMenu() {
@@ -215,11 +255,7 @@ void TfrmMain::RenderCursor() {
 }
 
 void TfrmMain::ShowMessage(MessageKind kind, const std::string& text, const std::string& detail) {
-  bool error = kind == MessageKind::Error;
-  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
-                  error ? "Error" : "Information", ToQ(text), QMessageBox::Ok, this);
-  if (!detail.empty()) box.setInformativeText(ToQ(detail));
-  box.exec();
+  MakeMessageBox(model_.siLangRT1, kind, text, detail, this)->exec();
 }
 
 }  // namespace telvane

@@ -2,6 +2,7 @@
 // The main window on screen: renders the window model `MainModel` and forwards every operator
 // input to the model's handlers. Controls carry their fixed names as object names and their captions as accessible
 // names, so assistive technology and automated tests can find and drive them.
+#include <QKeySequence>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -10,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/MainModel.h"
 #include "console/Guard.h"
+#include "console/MainModel.h"
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -23,7 +25,11 @@ class QToolBar;
 
 namespace telvane {
 
+// A caption with its key in brackets, for a tool tip: "Find MTEs (F5)".
+QString WithShortcut(const QString& text, const QKeySequence& key);
+
 class Led;
+class LinkStatsWindow;
 class SpinBox;
 class Trace;
 
@@ -39,6 +45,8 @@ class TfrmMain : public QWidget {
 
   // Re-reads every translatable caption from the model's translator in its active language.
   void RetranslateUi();
+  // "Link statistics…": shows the statistics window, made at the first call and kept.
+  void ShowLinkStats();
 
  signals:
   // The language items; start-up decides what a choice does.
@@ -54,12 +62,24 @@ class TfrmMain : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Labels whose box follows their text: left-anchored or right-anchored at a fixed edge.
-  enum class Anchor { Left, Right };
+  // A label whose box follows its text: anchored at `point` by its left or right edge or its
+  // middle, free to grow into its free room `minLeft` to `maxRight`, and wrapped onto more
+  // lines (around the middle of its one line) when even the room is too narrow.
+  enum class Anchor { Left, Right, Centre };
   struct Fitted {
     QLabel* label;
     Anchor anchor;
     QPoint point;
+    int minLeft;
+    int maxRight;
+  };
+  // Controls side by side whose widths follow their texts (never narrower than designed): each
+  // keeps its designed place where it can and the row spreads into its free room.
+  struct Row {
+    std::vector<std::pair<QWidget*, QRect>> items;
+    int gap;
+    int minLeft;
+    int maxRight;
   };
 
   void BuildToolbar();
@@ -70,15 +90,23 @@ class TfrmMain : public QWidget {
   void BuildUnitTable();
   void BuildMiddleBlock();
   SpinBox* BuildSpin(const char* name, QRect bounds);
+  QLabel* AddCaptionOf(const char* name, QRect field, QPoint rightTop);
   void BuildTrace();
 
-  QAction* AddAction(QWidget* owner, const char* name, const char* icon);
+  QAction* AddAction(QWidget* owner, const char* name, const char* icon,
+                     const QKeySequence& shortcut = {});
+  void OpenSubmenu(QAction* action);
+  // A window-wide key that clicks `button`, as a click would (nothing while it is disabled).
+  void AddShortcut(QAbstractButton* button, const QKeySequence& key);
   QLabel* AddLabel(std::string name, QRect box, Qt::Alignment alignment);
-  QLabel* AddFittedLabel(std::string name, Anchor anchor, QPoint point);
+  QLabel* AddFittedLabel(std::string name, Anchor anchor, QPoint point, int minLeft, int maxRight);
   // Registers a translatable caption, shows it now and again on every RetranslateUi.
   void Caption(std::string name, std::function<void(const QString&)> show);
   void Translated(QLabel* label);
-  void FitLabels();
+  // Gives each translated text the room it needs (TextRoom.cpp).
+  void FitTexts();
+  void FitLabel(const Fitted& fitted);
+  void FitRow(const Row& row);
   // The toolbar band follows the window's width, the trace its height.
   void PlaceStretching();
 
@@ -88,6 +116,7 @@ class TfrmMain : public QWidget {
   void RenderLanguageItems();
   void RenderCursor();
   void RenderLed(int unit);
+  void RenderLinkStats();
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail);
 
   // A slot body run at the event-loop boundary: failures go to the general error report.
@@ -105,7 +134,11 @@ class TfrmMain : public QWidget {
   std::map<std::string, QLabel*, std::less<>> labels_;
   std::map<std::string, SpinBox*, std::less<>> spins_;
   std::array<Led*, MaxUnits> leds_{};
+  LinkStatsWindow* linkStats_ = nullptr;
+  // The indicators have tool tips once the engine has reported link figures.
+  bool ledToolTips_ = false;
   std::vector<Fitted> fitted_;
+  std::vector<Row> rows_;
   std::vector<std::pair<std::string, std::function<void(const QString&)>>> captions_;
   bool waitCursor_ = false;
 };

@@ -15,7 +15,21 @@ void MakeBlue(QLabel* label) {
   label->setPalette(palette);
 }
 
+// The free room of the middle block's captions: right of the port selector (the echo captions)
+// and of the echo-test heading (the interval captions), left of their fields; the block's
+// right end is 10 pixels before the trace.
+constexpr int EchoCaptionMinLeft = 281;
+constexpr int IntervalCaptionMinLeft = 286;
+constexpr int DurationMinLeft = 435;
+constexpr int MiddleRight = 534;
+
 }  // namespace
+
+// A spin edit's caption, right-aligned a few pixels before the field.
+QLabel* TfrmMain::AddCaptionOf(const char* name, QRect field, QPoint rightTop) {
+  const int minLeft = field.left() < 400 ? EchoCaptionMinLeft : IntervalCaptionMinLeft;
+  return AddFittedLabel(name, Anchor::Right, rightTop, minLeft, field.left() - 4);
+}
 
 void TfrmMain::BuildMiddleBlock() {
   struct Spin {
@@ -24,14 +38,15 @@ void TfrmMain::BuildMiddleBlock() {
     const char* caption;
     QPoint captionRightTop;
   };
+  // The interval fields are 22 high so that neighbours do not cover each other's frames.
   static const Spin Spins[] = {
       {"seLoops", {382, 75, 49, 24}, "Label4", {372, 78}},
       {"seEchoInterval", {382, 103, 49, 24}, "Label5", {372, 106}},
-      {"seMTEInterval", {476, 176, 58, 24}, "Label10", {470, 179}},
-      {"seAwardInterval", {476, 198, 58, 24}, "Label11", {470, 201}},
-      {"seJudgeNoInterval", {476, 222, 58, 24}, "Label12", {470, 223}},
-      {"seNextDive", {476, 242, 58, 24}, "Label17", {470, 247}},
-      {"seReset", {476, 264, 58, 24}, "Label15", {}},
+      {"seMTEInterval", {476, 176, 58, 22}, "Label10", {470, 179}},
+      {"seAwardInterval", {476, 198, 58, 22}, "Label11", {470, 201}},
+      {"seJudgeNoInterval", {476, 220, 58, 22}, "Label12", {470, 223}},
+      {"seNextDive", {476, 242, 58, 22}, "Label17", {470, 247}},
+      {"seReset", {476, 264, 58, 22}, "Label15", {}},
   };
   QLabel* resetCaption = AddLabel("Label15", {300, 269, 170, 34}, Qt::AlignRight | Qt::AlignTop);
   resetCaption->setWordWrap(true);
@@ -39,7 +54,7 @@ void TfrmMain::BuildMiddleBlock() {
     SpinBox* box = BuildSpin(spin.name, spin.bounds);
     QLabel* label = spin.captionRightTop.isNull()
                         ? resetCaption
-                        : AddFittedLabel(spin.caption, Anchor::Right, spin.captionRightTop);
+                        : AddCaptionOf(spin.caption, spin.bounds, spin.captionRightTop);
     label->setBuddy(box);
     Caption(spin.caption, [label, box](const QString& text) {
       label->setText(text);
@@ -47,15 +62,16 @@ void TfrmMain::BuildMiddleBlock() {
     });
   }
 
-  Translated(AddFittedLabel("Label6", Anchor::Right, {500, 78}));
-  AddLabel("lblTime", {430, 97, 70, 17}, Qt::AlignRight | Qt::AlignTop)
+  // "Duration" and its value may widen to the right, up to the trace.
+  Translated(AddFittedLabel("Label6", Anchor::Right, {500, 78}, DurationMinLeft, MiddleRight));
+  AddFittedLabel("lblTime", Anchor::Right, {500, 97}, DurationMinLeft, MiddleRight)
       ->setText(QString::fromStdString(model_.Label("lblTime")));
 
   QLabel* heading = AddLabel("Label9", {300, 133, 234, 40}, Qt::AlignRight | Qt::AlignBottom);
   heading->setWordWrap(true);
   Translated(heading);
 
-  QLabel* note = AddFittedLabel("Label7", Anchor::Left, {296, 310});
+  QLabel* note = AddFittedLabel("Label7", Anchor::Left, {296, 310}, 296, MiddleRight);
   QFont noteFont = font();
   noteFont.setPixelSize(15);
   noteFont.setBold(true);
@@ -73,13 +89,15 @@ SpinBox* TfrmMain::BuildSpin(const char* name, QRect bounds) {
   auto* box = new SpinBox(this);
   box->setObjectName(name);
   box->setGeometry(bounds);
-  box->SetText(QString::fromStdString(model_.Spin(name).Text));
+  box->Show(model_.Spin(name));
   connect(box, &SpinBox::typed, this, [this, name](const QString& text) {
     Guarded(model_, [&] { model_.SpinTyped(name, text.toStdString()); });
   });
   connect(box, &SpinBox::stepped, this,
           [this, name](int steps) { Guarded(model_, [&] { model_.SpinStep(name, steps); }); });
   connect(box, &SpinBox::focusLost, this, Handler([this, name] { model_.SpinFocusLost(name); }));
+  connect(box, &SpinBox::written, this,
+          [this, name](int value) { Guarded(model_, [&] { model_.SetSpinValue(name, value); }); });
   spins_[name] = box;
   return box;
 }

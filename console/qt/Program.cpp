@@ -8,17 +8,8 @@
 
 namespace telvane {
 
-namespace {
-
-std::string PortsFile() {
-  const std::string dataPath = DataPathIn(CommonAppDataFolder());
-  return dataPath.empty() ? std::string() : dataPath + SettingsFileName;
-}
-
-}  // namespace
-
 Program::Program()
-    : port_(PortMap::Load(PortsFile())),
+    : port_(PortMap::Load(SettingsFilePath())),
       frmMTEs_(port_, timers_, model),
       startup_(model, frmMTEs_) {
   model.TimeSeparatorText = LocaleTimeSeparator();
@@ -27,7 +18,8 @@ Program::Program()
                    [this](int n) { Guarded(model, [&] { startup_.SpTBXLang1Click(n); }); });
   QObject::connect(&frmMain, &TfrmMain::YourLanguageChosen,
                    [this] { Guarded(model, [&] { startup_.SpTBXLangXClick(); }); });
-  QObject::connect(&frmMain, &TfrmMain::HelpChosen, [this] { OpenHelp(startup_.ProgramFolder); });
+  QObject::connect(&frmMain, &TfrmMain::HelpChosen,
+                   [this] { OpenHelp(startup_.ProgramFolder, model, &frmMain); });
   QObject::connect(&frmMain, &TfrmMain::Closing, [this] { Close(); });
 }
 

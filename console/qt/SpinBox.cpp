@@ -1,5 +1,6 @@
 #include "console/qt/SpinBox.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 
 namespace telvane {
@@ -10,8 +11,14 @@ SpinBox::SpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
   connect(lineEdit(), &QLineEdit::textEdited, this, &SpinBox::typed);
 }
 
-void SpinBox::SetText(const QString& text) {
+void SpinBox::Show(const SpinEdit& spin) {
+  const int before = spin_.Value();
+  spin_ = spin;
+  const QString text = QString::fromStdString(spin.Text);
   if (lineEdit()->text() != text) lineEdit()->setText(text);
+  if (spin_.Value() == before) return;
+  QAccessibleValueChangeEvent event(this, spin_.Value());
+  QAccessible::updateAccessibility(&event);
 }
 
 void SpinBox::stepBy(int steps) { emit stepped(steps); }

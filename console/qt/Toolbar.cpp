@@ -1,8 +1,10 @@
 // The toolbar band: seven commands with images above their captions, and the "Misc" and
 // "Language.." submenus.
 #include <QActionGroup>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 #include "console/qt/LanguageMenu.h"
 #include "console/qt/Main.h"
@@ -32,17 +34,35 @@ constexpr Language Languages[] = {
 
 }  // namespace
 
-QAction* TfrmMain::AddAction(QWidget* owner, const char* name, const char* icon) {
+QAction* TfrmMain::AddAction(QWidget* owner, const char* name, const char* icon,
+                             const QKeySequence& shortcut) {
   auto* action = new QAction(this);
   action->setObjectName(name);
   if (icon) action->setIcon(QIcon(QString(":/icons/%1.svg").arg(icon)));
+  // Keys work wherever the focus is in the window, and a disabled command ignores its key.
+  action->setShortcut(shortcut);
+  action->setShortcutContext(Qt::WindowShortcut);
   owner->addAction(action);
   actions_[name] = action;
   Caption(name, [this, action, owner](const QString& text) {
     action->setText(text);
+    action->setToolTip(WithShortcut(text, action->shortcut()));
     if (owner == toolbar_) toolbar_->widgetForAction(action)->setAccessibleName(text);
   });
   return action;
+}
+
+// Opens a toolbar submenu from the keyboard, its first item active so the arrow keys and Enter
+// work at once.
+void TfrmMain::OpenSubmenu(QAction* action) {
+  QWidget* button = toolbar_->widgetForAction(action);
+  auto* menu = action->menu<QMenu*>();
+  menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+  for (QAction* item : menu->actions()) {
+    if (!item->isEnabled() || item->isSeparator()) continue;
+    menu->setActiveAction(item);
+    break;
+  }
 }
 
 void TfrmMain::BuildToolbar() {
@@ -58,17 +78,23 @@ void TfrmMain::BuildToolbar() {
       "y1:0, x2:1, "
       "y2:0, stop:0 rgb(191, 205, 219), stop:1 rgb(215, 228, 242)); }");
 
-  connect(AddAction(toolbar_, "SpTBXExit", "close-circle"), &QAction::triggered, this,
-          Handler([this] { close(); }));
-  connect(AddAction(toolbar_, "SpTBXFindMTEs", "antenna"), &QAction::triggered, this,
+  connect(AddAction(toolbar_, "SpTBXExit", "close-circle", QKeySequence(Qt::CTRL | Qt::Key_Q)),
+          &QAction::triggered, this, Handler([this] { close(); }));
+  connect(AddAction(toolbar_, "SpTBXFindMTEs", "antenna", Qt::Key_F5), &QAction::triggered, this,
           Handler([this] { model_.SpTBXFindMTEsClick(); }));
-  connect(AddAction(toolbar_, "SpTBXNextDive", "run"), &QAction::triggered, this,
+  connect(AddAction(toolbar_, "SpTBXNextDive", "run", Qt::Key_F6), &QAction::triggered, this,
           Handler([this] { model_.SpTBXNextDiveClick(); }));
-  connect(AddAction(toolbar_, "SpTBXEcho", "leak"), &QAction::triggered, this,
+  connect(AddAction(toolbar_, "SpTBXEcho", "leak", Qt::Key_F7), &QAction::triggered, this,
           Handler([this] { model_.SpTBXEchoClick(); }));
-  AddAction(toolbar_, "SpTBXSubmenuCmds", "tools")->setMenu(BuildMiscMenu());
-  AddAction(toolbar_, "SpTBXSubmenuItemLang", "translate")->setMenu(BuildLanguageMenu());
-  connect(AddAction(toolbar_, "SpTBXHelp", "help"), &QAction::triggered, this,
+  // A click on a submenu's button opens it without triggering the action; its key triggers it.
+  for (auto [name, icon, key, menu] :
+       {std::tuple{"SpTBXSubmenuCmds", "tools", Qt::Key_F9, BuildMiscMenu()},
+        std::tuple{"SpTBXSubmenuItemLang", "translate", Qt::Key_F12, BuildLanguageMenu()}}) {
+    QAction* submenu = AddAction(toolbar_, name, icon, key);
+    submenu->setMenu(menu);
+    connect(submenu, &QAction::triggered, this, [this, submenu] { OpenSubmenu(submenu); });
+  }
+  connect(AddAction(toolbar_, "SpTBXHelp", "help", Qt::Key_F1), &QAction::triggered, this,
           Handler([this] { emit HelpChosen(); }));
 
   for (QAction* action : toolbar_->actions()) {
@@ -88,6 +114,13 @@ QMenu* TfrmMain::BuildMiscMenu() {
           Handler([this] { model_.SpTBXGetAwardsClick(); }));
   // Nothing in the program ever enables Buzz.
   AddAction(menu, "SpTBXBuzz", "vibrate")->setEnabled(false);
+  // A view rather than a command to the units, below the commands. Its key works while the
+  // menu is closed, so the action belongs to the window as well.
+  menu->addSeparator();
+  QAction* linkStats = AddAction(menu, "SpTBXLinkStats", "chart-bar");
+  linkStats->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  addAction(linkStats);
+  connect(linkStats, &QAction::triggered, this, Handler([this] { ShowLinkStats(); }));
   return menu;
 }
 

@@ -1,6 +1,8 @@
 // The table of the 11 units: judge number, indicator, award, and the echo counters.
 #include <QLabel>
+#include <tuple>
 
+#include "console/qt/Fonts.h"
 #include "console/qt/Led.h"
 #include "console/qt/Main.h"
 #include "link/Frame.h"
@@ -21,15 +23,25 @@ std::string JudgeLabelName(int unit) {
 }  // namespace
 
 void TfrmMain::BuildUnitTable() {
-  Translated(AddFittedLabel("Label13", Anchor::Left, {18, 238}));
-  AddFittedLabel("Label14", Anchor::Left, {67, 238})->setText("MTE");
-  Translated(AddFittedLabel("Label16", Anchor::Left, {117, 238}));
-  Translated(AddLabel("Label1", {157, 217, 140, 27}, Qt::AlignCenter));
-  Translated(AddFittedLabel("Label2", Anchor::Left, {183, 239}));
-  Translated(AddFittedLabel("Label3", Anchor::Left, {240, 239}));
+  // The headings of the table share one row above it; "Echo Test Results" is centred over
+  // the two echo columns, clear of the captions of the middle block.
+  Row headings{{}, 8, 8, 297};
+  for (const auto& [name, left, top] : {std::tuple{"Label13", 18, 238},
+                                        {"Label14", 67, 238},
+                                        {"Label16", 117, 238},
+                                        {"Label2", 183, 239},
+                                        {"Label3", 240, 239}}) {
+    QLabel* heading = AddLabel(name, {left, top, 0, 0}, Qt::AlignLeft | Qt::AlignVCenter);
+    headings.items.push_back({heading, heading->geometry()});
+    if (heading->objectName() == "Label14")
+      heading->setText("MTE");
+    else
+      Translated(heading);
+  }
+  rows_.push_back(headings);
+  Translated(AddFittedLabel("Label1", Anchor::Centre, {227, 221}, 150, 282));
 
-  QFont awardFont("Tahoma");
-  awardFont.setPixelSize(15);
+  const QFont awardFont = DesignFont("Tahoma", 15);
   for (int unit = 1; unit <= MaxUnits; ++unit) {
     const int top = FirstRowTop + (unit - 1) * RowPitch;
     const std::string character(1, UnitChars[static_cast<std::size_t>(unit - 1)]);

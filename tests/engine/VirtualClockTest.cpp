@@ -88,5 +88,16 @@ TEST(VirtualClockTest, BoundedDriveReportsALivelock) {
   EXPECT_FALSE(clock.AdvanceToNext());
 }
 
+TEST(VirtualClockTest, NowUsIsTheVirtualTimeInMicroseconds) {
+  VirtualClock clock;
+  auto timer = clock.CreateTimer(40);
+  std::int64_t atTick = -1;
+  timer->SetOnTimer([&] { atTick = clock.NowUs(); });
+  timer->Start();
+  clock.Advance(55);
+  EXPECT_EQ(atTick, 40000);
+  EXPECT_EQ(clock.NowUs(), 55000);
+}
+
 }  // namespace
 }  // namespace telvane::testing

@@ -21,6 +21,9 @@ struct FramingCase {
   const char* name;
   std::vector<Chunk> stream;
   std::vector<std::string> packets;
+  // What the framer counts: bytes dropped while hunting for an SOH, packets timed out.
+  std::uint64_t noiseBytes = 0;
+  std::uint64_t timedOut = 0;
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -33,7 +36,7 @@ const std::string EightBit("\x01\xff\xe9\x00\x04\x80", 6);
 constexpr int Timeout = PacketFramer::TimeoutMs;
 
 const std::vector<FramingCase> FramingCases = {
-    {"NoiseBeforeSohIsDropped", {{"xy" + Eot + "z" + Good}}, {Good}},
+    {"NoiseBeforeSohIsDropped", {{"xy" + Eot + "z" + Good}}, {Good}, 4},
     {"SohInsideAPacketIsAnOrdinaryByte",
      {{Soh + "01" + Soh + "AY" + Eot + "c"}},
      {Soh + "01" + Soh + "AY" + Eot + "c"}},
@@ -42,12 +45,19 @@ const std::vector<FramingCase> FramingCases = {
      {Soh + "AY" + Eot + Soh, Good}},
     {"CheckByteEqualToEotEndsThePacket",
      {{Soh + "AY" + Eot + Eot + "z" + Good}},
-     {Soh + "AY" + Eot + Eot, Good}},
+     {Soh + "AY" + Eot + Eot, Good},
+     1},
     {"TwoPacketsInOneChunk", {{Good + Good}}, {Good, Good}},
     {"TimeoutDiscardsThenAGoodPacketFollows",
      {{Soh + "0101$AY", Timeout}, {Eot + "x" + Good}},
-     {Good}},
-    {"TimeoutWhileAwaitingTheCheckByte", {{Soh + "0101$AY" + Eot, Timeout}, {"x" + Good}}, {Good}},
+     {Good},
+     2,
+     1},
+    {"TimeoutWhileAwaitingTheCheckByte",
+     {{Soh + "0101$AY" + Eot, Timeout}, {"x" + Good}},
+     {Good},
+     1,
+     1},
     {"PacketFinishedJustBeforeTheTimeout",
      {{Soh + "AY", Timeout - 1}, {Eot + "c"}},
      {Soh + "AY" + Eot + "c"}},
@@ -74,6 +84,8 @@ TEST_P(FramingTest, DeliversTheSamePacketsWhole) {
     clock.Advance(c.waitMs);
   }
   EXPECT_EQ(packets, GetParam().packets);
+  EXPECT_EQ(framer.NoiseBytes(), GetParam().noiseBytes);
+  EXPECT_EQ(framer.TimedOutPackets(), GetParam().timedOut);
 }
 
 // Serial reads merge and split arbitrarily: each chunk of the stream is cut once more at
@@ -97,6 +109,8 @@ TEST_P(FramingTest, DeliversTheSamePacketsSplitAtEveryOffset) {
         splitClock.Advance(stream[i].waitMs);
       }
       EXPECT_EQ(got, GetParam().packets) << "chunk " << c << " cut at " << cut;
+      EXPECT_EQ(split.NoiseBytes(), GetParam().noiseBytes) << "chunk " << c << " cut at " << cut;
+      EXPECT_EQ(split.TimedOutPackets(), GetParam().timedOut) << "chunk " << c << " cut at " << cut;
     }
   }
 }

@@ -23,6 +23,12 @@ TEST(SimOptions, ImpossibleCommandLinesAreRefused) {
       {"--awards", "1234567"},
       {"--seed"},
       {"--frobnicate"},
+      {"--delay", "2=x"},
+      {"--delay", "2=-1"},
+      {"--delay", "2=60001"},
+      {"--delay", "2=10:11"},
+      {"--delay", "2=10:"},
+      {"--units", "3", "--delay", "4=10"},
   };
   for (const auto& line : lines) {
     SCOPED_TRACE(line.front() + (line.size() > 1 ? " " + line[1] : ""));
@@ -47,6 +53,16 @@ TEST(SimOptions, PerUnitSettingsOverrideSettingsForAll) {
   EXPECT_EQ(units[1].fault.kind, FaultKind::None);
   EXPECT_EQ(options.network.seed, 9u);
   EXPECT_EQ(options.device, "/dev/ttyS1");
+}
+
+TEST(SimOptions, DelayWithOrWithoutJitterForOneUnitOrAll) {
+  auto units = ParseOptions({"--units", "3", "--delay", "20:5", "--delay", "2=40"}).network.units;
+  ASSERT_TRUE(units[0].delay && units[1].delay && units[2].delay);
+  EXPECT_EQ(units[0].delay->ms, 20);
+  EXPECT_EQ(units[0].delay->jitterMs, 5);
+  EXPECT_EQ(units[1].delay->ms, 40);
+  EXPECT_EQ(units[1].delay->jitterMs, 0);
+  EXPECT_FALSE(ParseOptions({}).network.units[0].delay) << "the usual turnaround";
 }
 
 TEST(SimOptions, BuiltInSerialCodesHoldNoReplyCodeAndDoNotSortInUnitOrder) {

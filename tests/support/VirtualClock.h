@@ -15,6 +15,7 @@ class VirtualClock : public TimerSource {
   std::unique_ptr<Timer> CreateTimer(int intervalMs) override;
 
   std::int64_t Now() const { return now_; }
+  std::int64_t NowUs() const override { return now_ * 1000; }
   // Fires every tick due up to Now() + ms, in due order, and ends at that moment.
   void Advance(std::int64_t ms);
   // Jumps to the next due tick and fires it; false (and no change) when no timer is armed.

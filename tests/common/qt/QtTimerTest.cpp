@@ -77,5 +77,23 @@ TEST_F(QtTimerTest, NoGapIsShorterThanTheInterval) {
   EXPECT_EQ(ticks.size(), 12u) << "a stopped timer ticked";
 }
 
+// Response times are differences of two readings: the clock must cover a whole tick and never
+// run backwards.
+TEST(QtTimerSourceTest, NowUsCoversAWholeTickAndNeverGoesBack) {
+  QtTimerSource timers;
+  auto timer = timers.CreateTimer(50);
+  std::int64_t before = timers.NowUs(), atTick = -1;
+  timer->SetOnTimer([&] { atTick = timers.NowUs(); });
+  timer->Start();
+  ASSERT_TRUE(RunEventsUntil([&] { return atTick >= 0; }));
+  EXPECT_GE(atTick - before, 50000);
+  std::int64_t last = timers.NowUs();
+  for (int i = 0; i < 1000; ++i) {
+    const std::int64_t now = timers.NowUs();
+    ASSERT_GE(now, last);
+    last = now;
+  }
+}
+
 }  // namespace
 }  // namespace telvane::testing

@@ -56,16 +56,15 @@ TEST_F(MainWindowTest, FixedControlsCarryTheirNamesBoundsAndCaptions) {
       {"cbKeepAlive", {18, 201, 89, 17}},
       {"seLoops", {382, 75, 49, 24}},
       {"seEchoInterval", {382, 103, 49, 24}},
-      {"seMTEInterval", {476, 176, 58, 24}},
-      {"seAwardInterval", {476, 198, 58, 24}},
-      {"seJudgeNoInterval", {476, 222, 58, 24}},
-      {"seNextDive", {476, 242, 58, 24}},
-      {"seReset", {476, 264, 58, 24}},
+      {"seMTEInterval", {476, 176, 58, 22}},
+      {"seAwardInterval", {476, 198, 58, 22}},
+      {"seJudgeNoInterval", {476, 220, 58, 22}},
+      {"seNextDive", {476, 242, 58, 22}},
+      {"seReset", {476, 264, 58, 22}},
       {"mmo1", {544, 70, 456, 450}},
       {"Label9", {300, 133, 234, 40}},
       {"Label15", {300, 269, 170, 34}},
       {"Label8", {296, 336, 234, 184}},
-      {"Label1", {157, 217, 140, 27}},
       {"LED1", {77, 264, 16, 17}},
       {"LED11", {77, 494, 16, 17}},
   };
@@ -78,6 +77,7 @@ TEST_F(MainWindowTest, FixedControlsCarryTheirNamesBoundsAndCaptions) {
   };
   for (const auto& [name, right] : rightEdges)
     EXPECT_EQ(Find<QLabel>(name)->geometry().right() + 1, right) << name;
+  EXPECT_NEAR(Find<QLabel>("Label1")->geometry().center().x(), 227, 1);
 
   EXPECT_EQ(Find<QPushButton>("btnPoll")->accessibleName(), "Poll Awards");
   EXPECT_EQ(Find<QCheckBox>("cbKeepAlive")->accessibleName(), "Keep Alive");
@@ -182,22 +182,29 @@ TEST_F(MainWindowTest, ExitHelpAndLanguageItemsReachTheirHooks) {
   EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(MainWindowTest, RetranslationRereadsCaptionsAndKeepsRightEdges) {
-  model.siLangRT1.SetText(4, "btnPoll", "Wertungen abfragen");
-  model.siLangRT1.SetText(4, "Label4", "Anzahl der Echo-Schleifen");
-  model.siLangRT1.SetLanguage(4);
-  window.RetranslateUi();
-  EXPECT_EQ(Find<QPushButton>("btnPoll")->text(), "Wertungen abfragen");
-  EXPECT_EQ(Find<QPushButton>("btnPoll")->accessibleName(), "Wertungen abfragen");
-  EXPECT_EQ(Find<QPushButton>("btnStop")->text(), "Cancel All");
+TEST_F(MainWindowTest, RetranslationRereadsCaptionsAndGrowsControlsIntoTheirFreeRoom) {
+  model.siLangRT1.SetText(4, "Label4", "Anzahl der Echo-Schleifen je Einheit");
+  languages.SetActiveLanguage(4);
+  auto* poll = Find<QPushButton>("btnPoll");
+  EXPECT_EQ(poll->text(), "Wertungen abfragen");
+  EXPECT_EQ(poll->accessibleName(), "Wertungen abfragen");
+  EXPECT_EQ(Find<QPushButton>("btnStop")->text(), "Alles abbrechen");
+  EXPECT_GT(poll->width(), 97);
+  EXPECT_EQ(poll->geometry().right() + 1, 174);
+  EXPECT_EQ(Find<QPushButton>("btnStop")->geometry(), QRect(180, 172, 97, 25));
+  // Too long for the room between the port selector and its field: wrapped, within the room.
   auto* label = Find<QLabel>("Label4");
-  EXPECT_EQ(label->text(), "Anzahl der Echo-Schleifen");
+  EXPECT_EQ(label->text(), "Anzahl der Echo-Schleifen je Einheit");
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_GE(label->geometry().left(), 281);
+  EXPECT_LE(label->geometry().right() + 1, 378);
+
+  languages.SetActiveLanguage(1);
+  EXPECT_EQ(poll->geometry(), QRect(77, 172, 97, 25));
+  EXPECT_FALSE(label->wordWrap());
   EXPECT_EQ(label->geometry().right() + 1, 372);
-  EXPECT_GE(label->width(), label->sizeHint().width());
 }
 
-// Run with TELVANE_SCREENSHOT=<file.png> (under a real display or xvfb-run) to save the window
-// as it stands after the scan; the README's picture is made this way.
 TEST_F(MainWindowTest, ScanShowsTheUnitsIndicatorsAndTheTrace) {
   window.show();
   PortItem(0)->click();
@@ -210,9 +217,6 @@ TEST_F(MainWindowTest, ScanShowsTheUnitsIndicatorsAndTheTrace) {
   auto* trace = Find<QPlainTextEdit>("mmo1");
   EXPECT_EQ(trace->document()->blockCount(), static_cast<int>(model.mmo1.size()));
   EXPECT_EQ(trace->document()->lastBlock().text().toStdString(), model.mmo1.back());
-  if (QString path = qEnvironmentVariable("TELVANE_SCREENSHOT"); !path.isEmpty()) {
-    ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
-  }
 }
 
 TEST_F(MainWindowTest, FailureInATimerTickReachesTheTraceAndTheProgramGoesOn) {

@@ -1,6 +1,7 @@
 #pragma once
 // The real window in front of the Qt-free engine, created in start-up order, on a virtual
-// clock and an in-memory port. Message boxes are recorded instead of shown.
+// clock and an in-memory port, with the built-in languages. Message boxes are recorded instead
+// of shown.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/Languages.h"
 #include "console/qt/Main.h"
 #include "engine/MTEs.h"
 #include "tests/support/MemoryPort.h"
@@ -25,6 +27,9 @@ class WindowFixture : public ::testing::Test {
     model.ShowStartState();
     model.AttachEngine(engine);
     engine.FormCreate();
+    languages.Register("Main", model.siLangRT1);
+    languages.Register("MTEs", engine.siLangRT2);
+    languages.SetOnChange([this] { model.Translated(); });
     model.SetOnMessage([this](MessageKind, const std::string& text, const std::string&) {
       messages.push_back(text);
     });
@@ -54,6 +59,8 @@ class WindowFixture : public ::testing::Test {
   MainModel model;
   TfrmMain window{model};
   TfrmMTEs engine{port, clock, model};
+  // Both windows' translators with the built-in translations, as in the program.
+  LanguageDispatcher languages;
   std::vector<std::string> messages;
 };
 

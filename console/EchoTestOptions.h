@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the headless echo test: `telvane --echo-test LOOPS --port N
+// [--interval MS] [--report FILE.csv] [--min-replies PERCENT] [--timeout SECONDS]`. Kept
+// apart from the run so that every option and every refusal can be tested without a port.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace telvane {
+
+struct EchoTestOptions {
+  int Loops = 0;
+  int Port = 0;
+  // Nothing: the "EchoInterval" setting, as the window starts with it.
+  std::optional<int> IntervalMs;
+  // Empty: no report file.
+  std::string ReportPath;
+  int MinRepliesPercent = 100;
+  int TimeoutSeconds = 600;
+};
+
+// A command line the echo test cannot run with; what() is the one-line reason.
+class EchoTestOptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// True when the command line asks for the headless echo test.
+bool IsEchoTestCommand(int argc, const char* const* argv);
+
+// `args` without the program name. Throws EchoTestOptionError.
+EchoTestOptions ParseEchoTestOptions(const std::vector<std::string>& args);
+
+}  // namespace telvane

@@ -1,0 +1,23 @@
+// The link figures as the window shows them: the statistics window's rows and the indicators'
+// tool tips.
+#include "console/MainModel.h"
+#include "engine/MTEs.h"
+
+namespace telvane {
+
+std::vector<LinkStatsRow> MainModel::LinkRows() const { return LinkStatsRows(Engine()); }
+LineFigures MainModel::LinkLine() const { return Engine().Stats.Line(); }
+LinkStats::Phase MainModel::LinkPhase() const { return Engine().Stats.State(); }
+std::string MainModel::LinkCsv() const { return LinkStatsCsv(LinkRows()); }
+
+std::string MainModel::LedToolTip(int unit) const {
+  const UnitReport& report = Engine().Stats.Report(unit);
+  std::optional<double> lastMs;
+  if (report.LastRttUs) lastMs = static_cast<double>(*report.LastRttUs) / 1000.0;
+  auto shown = [](const std::string& text) { return text.empty() ? std::string("-") : text; };
+  return Text("colSerial") + ": " + shown(ShownSerial(report.Serial)) + "\n" + Text("colBattery") +
+         ": " + shown(report.Battery ? std::to_string(*report.Battery) : "") + "\n" +
+         Text("lblLastResponse") + ": " + shown(lastMs ? OneDecimal(lastMs) + " ms" : "");
+}
+
+}  // namespace telvane
