@@ -6,7 +6,7 @@ namespace {
 
 class GuardedTimer : public Timer {
  public:
-  GuardedTimer(std::unique_ptr<Timer> timer, MainWindow& window)
+  GuardedTimer(std::unique_ptr<Timer> timer, MainModel& window)
       : timer_(std::move(timer)), window_(window) {}
 
   void SetOnTimer(Handler handler) override {
@@ -22,7 +22,7 @@ class GuardedTimer : public Timer {
 
  private:
   std::unique_ptr<Timer> timer_;
-  MainWindow& window_;
+  MainModel& window_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ void LoadMainCaptions(Translator& translator) {
       {"SpTBXBuzz", "Buzz"},
       {"SpTBXLangX", "Your language"},
       {"rgCOMPorts", "Select COM Port"},
+      {"mnuPortsAgain", "Look for ports again"},
       {"btnPoll", "Poll Awards"},
       {"btnStop", "Cancel All"},
       {"cbKeepAlive", "Keep Alive"},

@@ -151,9 +151,15 @@ std::string MainModel::Label(std::string_view name) const {
   return it == labels_.end() ? std::string() : it->second;
 }
 
+// Items probed afresh keep the open port chosen.
 void MainModel::SetPortItems(const std::vector<PortItem>& items) {
   PortItems = items;
   PortItemIndex = -1;
+  if (frmMTEs_ && frmMTEs_->COMPort.IsOpen()) {
+    const std::string open = std::to_string(frmMTEs_->COMPort.Port());
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].Number == open) PortItemIndex = static_cast<int>(i);
+  }
   Changed(Change::PortItems);
 }
 
@@ -189,6 +195,16 @@ void MainModel::SetCursor(Cursor cursor) {
 void MainModel::ReportError(std::string_view text) {
   std::cerr << "telvane: " << text << '\n';
   Trace("*** " + std::string(text));
+}
+
+void MainModel::HandlerFailed(std::string_view what) {
+  ReportError(what);
+  if (!frmMTEs_) return;
+  try {
+    frmMTEs_->Recover();
+  } catch (const std::exception& e) {
+    ReportError(std::string("Recovery failed: ") + e.what());
+  }
 }
 
 }  // namespace telvane

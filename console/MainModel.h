@@ -25,8 +25,9 @@ namespace telvane {
 
 class TfrmMTEs;
 
-// The trace keeps the newest lines up to this many, on screen and in the model alike; the
-// session log keeps them all.
+// The trace keeps the newest lines up to this many, on screen and in the model alike (the
+// session log keeps them all). A day of work at a busy line stays within it, and a line that
+// floods the program cannot grow it without end.
 inline constexpr std::size_t TraceLineLimit = 50000;
 
 enum class LedColour { Silver, Lime, Yellow, Red };
@@ -110,6 +111,9 @@ class MainModel : public MainWindow {
   void cbKeepAliveClick(bool checked);
   void LEDClick(std::string_view ledName);
   void rgCOMPortsClick(int itemIndex);
+  // "Look for ports again": ports 1 to 50 probed afresh, so an adapter plugged in since the
+  // start can be chosen; the open port stays chosen.
+  void LookForPortsAgain();
   void mmo1Click();
   void seLoopsChange();
   void seEchoIntervalChange();
@@ -149,6 +153,9 @@ class MainModel : public MainWindow {
   void Translated() { Changed(Change::Translated); }
   // A modal message box; `detail` may carry the operating system's reason under the text.
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail = {});
+  // A handler failed where control enters from the event loop: the failure is reported, and
+  // the engine drops what the handler may have left half done.
+  void HandlerFailed(std::string_view what);
 
   // The trace as the session log writes it: each line after its time, control characters
   // readable, one line each ("Copy all", "Save trace as…").

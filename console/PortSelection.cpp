@@ -1,4 +1,4 @@
-// Choosing a port in the selector "rgCOMPorts".
+// Choosing a port in the selector "rgCOMPorts", and looking for ports again.
 #include "common/Text.h"
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
@@ -26,6 +26,7 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
     }
     if (!port.IsOpen()) {
       if (port.Open()) {
+        engine.ReportUnsent();
         Trace(Text("IDS_2") + item);
       } else {
         ShowMessage(MessageKind::Error, Text("IDS_1") + std::to_string(n), port.ErrorText());
@@ -34,6 +35,20 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
   }
   if (port.IsOpen()) port.FlushInput();
   SetMenu();
+}
+
+// A probe that finds no port at all empties the selector: the items it had are gone.
+void MainModel::LookForPortsAgain() {
+  TfrmMTEs& engine = Engine();
+  engine.GetPorts();
+  if (engine.PortList.Empty()) {
+    SetPortItems({});
+    Trace("No port found");
+    return;
+  }
+  std::string found;
+  for (const std::string& number : engine.PortList) found += (found.empty() ? "COM" : ", COM") + number;
+  Trace("Ports found: " + found);
 }
 
 }  // namespace telvane

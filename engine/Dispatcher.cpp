@@ -94,7 +94,9 @@ bool TfrmMTEs::DoConfigReply(const std::string& msg) {
 // The address assigned is the number of serial codes known, not the code's place in the list.
 void TfrmMTEs::DoMACAddress(const std::string& msg) {
   const std::string serial = ReplyField(msg, SerialReplyCode);
-  MACList.Add(serial);
+  // A code refused for the bound gets no set-address frame: not in the list, it would have
+  // the frame renumber the first unit registered.
+  if (!MACList.Add(serial)) return;
   std::size_t index = 0;
   for (std::size_t i = 0; i < MACList.Count(); ++i)
     if (MACList[i].find(serial) != std::string::npos) index = i;

@@ -27,15 +27,18 @@ TfrmMTEs::TfrmMTEs(SerialPort& port, TimerSource& timers, MainWindow& window)
   MACTimer->SetOnTimer([this] { MACTimerTimer(); });
   EchoTimer->SetOnTimer([this] { EchoTimerTimer(); });
   AliveTimer->SetOnTimer([this] { AliveTimerTimer(); });
+  SendList.SetOnFull([this](const std::string& refused) { SendListFull(refused); });
+  MACList.SetOnFull([this](const std::string& refused) { MACListFull(refused); });
 }
 
 void TfrmMTEs::FormCreate() {
   // The lists exist, the three sorted ones ignoring duplicates, from construction.
   // Received bytes are cut into packets (SOH through the byte after EOT) and each is
-  // dispatched; a failure in dispatch drops that packet only.
+  // dispatched; a failure in dispatch drops that packet, and what its handler left half done.
   FramedPacket.SetOnPacket([this](const std::string& packet) { FramedPacketStringPacket(packet); });
   FramedPacket.SetOnHandlerError([this](const std::string& what) {
     frmMain.ReportError("Received packet dropped: " + what);
+    Recover();
   });
   COMPort.SetOnData([this](std::string_view bytes) { FramedPacket.Feed(bytes); });
   COMPort.SetOnGone([this](const std::string& reason) { DeviceGone(reason); });
@@ -64,26 +67,13 @@ void TfrmMTEs::GetPorts() {
   PortList.Clear();
   std::vector<PortItem> items;
   for (int n = 1; n <= 50; ++n) {
-    if (!COMPort.Probe(n)) continue;
+    // The open port is ours, though a probe finds it taken as it would one another program holds.
+    const bool ours = COMPort.IsOpen() && COMPort.Port() == n;
+    if (!ours && !COMPort.Probe(n)) continue;
     PortList.Add(std::to_string(n));
     items.push_back({std::to_string(n), COMPort.DeviceName(n)});
   }
   if (!items.empty()) frmMain.SetPortItems(items);
-}
-
-void TfrmMTEs::WriteToPort(std::string_view frame) {
-  if (!COMPort.IsOpen()) {
-    frmMain.ReportError("Port not open: frame not sent: " + Latin1ToUtf8(frame));
-    return;
-  }
-  COMPort.Write(frame);
-  Stats.Written(frame);
-}
-
-void TfrmMTEs::DeviceGone(const std::string& reason) {
-  FramedPacket.Reset();
-  frmMain.ReportError("Serial port COM" + std::to_string(COMPort.Port()) + " lost: " + reason);
-  frmMain.SetMenu();
 }
 
 }  // namespace telvane

@@ -3,6 +3,7 @@
 // the four timers, and the engine's methods. Its methods are defined across the engine and
 // operations folders, one file per concern (creation, scheduler, dispatcher, each operation).
 // Everything runs on the one user-interface thread; state is read and written by name.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -73,9 +74,23 @@ class TfrmMTEs {
   void EchoTimerTimer();
   void DoTime();
 
-  // Writes a frame straight to the port. With no port open the frame is dropped and the
-  // operator told through the general error report; the caller's operation goes on.
+  // The line under faults (LineFaults.cpp).
+  // Writes a frame straight to the port. With no port open the frame is dropped: the first of
+  // a stretch without a port goes to the general error report, the rest are counted.
   void WriteToPort(std::string_view frame);
+  // Traces `line` and writes the frame; with no port open it is dropped as by WriteToPort and
+  // nothing is traced, since the trace shows what went on the wire. False when dropped.
+  bool SendFrame(std::string_view frame, std::string_view line);
+  // Says how many more frames met a closed port since the first was reported, and counts
+  // afresh: when a port opens, and when the work that wrote them ends.
+  void ReportUnsent();
+  // After a handler failed part way (the failure is reported already): drops the traffic
+  // queued for the line and ends every phase, so the next operation starts from a clean state.
+  void Recover();
+  // The registered units as far as addressing and pacing go: the count of MACList, but no
+  // more than the 11 units the system serves, however many serial codes line noise brought.
+  int UnitsServed() const { return static_cast<int>(std::min<std::size_t>(MACList.Count(), MaxUnits)); }
+
   // The engine's keyed texts ("IDS_100" .. "IDS_116") in the active language.
   std::string Text(std::string_view key) const { return siLangRT2.Text(key); }
 
@@ -95,23 +110,33 @@ class TfrmMTEs {
   static constexpr int MaxSends = 4;
   static const std::array<std::string_view, 10> DiveTable;
 
+  // Bounds of the lists that line noise or a repeated command could grow without end. The
+  // longest queue an operation makes is the echo test's, 1000 loops for 11 units; a re-queue
+  // of the pending and find lists may come on top. Serial codes stop where two hexadecimal
+  // digits can no longer number a unit. Find MTEs and Reset All MTEs add their frames each
+  // time they are chosen; more than ten rounds of them waiting add nothing new.
+  static constexpr std::size_t SendListLimit = 12000;
+  static constexpr std::size_t MaxSerialCodes = 255;
+  static constexpr std::size_t FindListLimit = 10 * MaxUnits;
+  static constexpr std::size_t MACQueryListLimit = 10 * 3;
+
   // Lists. Sorted ones ignore an entry equal (without regard to case) to one present; the
   // others keep insertion order. "hh" is a unit address, "01" to "0B".
   // Port numbers found when the engine was created, as decimal text.
   StringList PortList;
   // The serial codes (not MAC addresses) of the registered units; its count is the number of
   // units, and address assignment numbers them in its order.
-  StringList MACList{true};
+  StringList MACList{true, MaxSerialCodes};
   // hh + a frame waiting for that unit's acknowledgement; re-queued until the unit answers.
   StringList PendingList{true};
   // The judge codes of the units the last scan found: "0" + unit character ("03", "0A").
   StringList JudgeList{true};
   // hh + the address inquiry of each unit that has not answered the scan yet.
-  StringList FindList;
+  StringList FindList{false, FindListLimit};
   // Finished frames, sent one per scan tick (or echo tick), first in first out.
-  StringList SendList;
+  StringList SendList{false, SendListLimit};
   // The serial queries of a reset, written straight to the port one per MAC-timer tick.
-  StringList MACQueryList;
+  StringList MACQueryList{false, MACQueryListLimit};
 
   // Flags.
   // A Find MTEs scan runs; its end restores the cursor and the command enabling.
@@ -144,6 +169,14 @@ class TfrmMTEs {
  private:
   void RestartScanTimer(int intervalMs);
   void DeviceGone(const std::string& reason);
+  void EndLineWork(std::string_view why);
+  std::string RunningPhases() const;
+  void Unsent(std::string_view frame);
+  void SendListFull(const std::string& refused);
+  void MACListFull(const std::string& refused);
+
+  // Frames that met a closed port since the last ReportUnsent.
+  int unsentFrames_ = 0;
 };
 
 }  // namespace telvane

@@ -31,8 +31,7 @@ std::string SentLine(std::string_view frame) {
 void TfrmMTEs::ScanTimerTimer() {
   if (!SendList.Empty()) {
     std::string frame = SendList.TakeFront();
-    frmMain.Trace(SentLine(frame));
-    WriteToPort(frame);
+    SendFrame(frame, SentLine(frame));
     return;
   }
   ScanTimer->Stop();
@@ -49,6 +48,7 @@ void TfrmMTEs::ScanTimerTimer() {
     RestartScanTimer(PendingInterval > 0 ? PendingInterval : JudgeNoInterval);
     return;
   }
+  ReportUnsent();
   DoTime();
   if (DisplayingAwards) {
     DisplayingAwards = false;
@@ -86,8 +86,7 @@ void TfrmMTEs::ProcessPendingList() {
 void TfrmMTEs::MACTimerTimer() {
   if (!MACQueryList.Empty()) {
     std::string query = MACQueryList.TakeFront();
-    frmMain.Trace("==> " + Latin1ToUtf8(query));
-    WriteToPort(query);
+    SendFrame(query, "==> " + Latin1ToUtf8(query));
     return;
   }
   MACTimer->Stop();
@@ -96,6 +95,12 @@ void TfrmMTEs::MACTimerTimer() {
 
 void TfrmMTEs::AliveTimerTimer() {
   if (EchoRunning || PollingAwards || DisplayingAwards) return;
+  // Queued with no port open it would only be dropped by the next tick; a box left ticked
+  // would then trace a line every 50 seconds for nothing.
+  if (!COMPort.IsOpen()) {
+    Unsent(KeepAliveFrame);
+    return;
+  }
   SendList.Add(KeepAliveFrame);
   ScanTimer->Start();
 }

@@ -22,32 +22,55 @@ int CompareText(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-void StringList::Add(std::string entry) {
+bool StringList::Add(std::string entry) {
   if (!sorted_) {
+    if (entries_.size() >= limit_) return Refuse(entry);
     entries_.push_back(std::move(entry));
-    return;
+    return true;
   }
   auto pos = std::lower_bound(entries_.begin(), entries_.end(), entry,
                               [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
-  if (pos != entries_.end() && CompareText(*pos, entry) == 0) return;
+  if (pos != entries_.end() && CompareText(*pos, entry) == 0) return true;
+  if (entries_.size() >= limit_) return Refuse(entry);
   entries_.insert(pos, std::move(entry));
+  return true;
+}
+
+bool StringList::Refuse(const std::string& entry) {
+  ++refused_;
+  if (!full_) {
+    full_ = true;
+    if (onFull_) onFull_(entry);
+  }
+  return false;
+}
+
+void StringList::Drained() {
+  if (full_ && entries_.size() <= limit_ / 2) full_ = false;
 }
 
 std::string StringList::TakeFront() {
   if (entries_.empty()) throw std::logic_error("TakeFront on an empty list");
   std::string front = std::move(entries_.front());
-  entries_.erase(entries_.begin());
+  entries_.pop_front();
+  Drained();
   return front;
 }
 
 void StringList::Delete(std::size_t index) {
   if (index >= entries_.size()) throw std::out_of_range("StringList::Delete index out of range");
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  Drained();
 }
 
 void StringList::DeleteWithPrefix(std::string_view prefix) {
-  for (std::size_t i = entries_.size(); i-- > 0;)
-    if (std::string_view(entries_[i]).substr(0, prefix.size()) == prefix) Delete(i);
+  std::erase_if(entries_, [prefix](const std::string& entry) { return entry.starts_with(prefix); });
+  Drained();
+}
+
+void StringList::Clear() {
+  entries_.clear();
+  Drained();
 }
 
 }  // namespace telvane

@@ -10,6 +10,11 @@ PacketFramer::PacketFramer(TimerSource& timers) : timeout_(timers.CreateTimer(Ti
 
 void PacketFramer::Feed(std::string_view bytes) {
   for (char byte : bytes) {
+    // The byte that would pass the bound may be the SOH of the next packet.
+    if (state_ != State::Hunting && packet_.size() == MaxPacketBytes) {
+      ++oversizePackets_;
+      Reset();
+    }
     switch (state_) {
       case State::Hunting:
         if (byte != SOH) {
@@ -54,7 +59,7 @@ void PacketFramer::Deliver() {
 // The incomplete packet is dropped and the framer goes on hunting for the next SOH;
 // staying deaf until a restart would silently cut the program off the line.
 void PacketFramer::TimedOut() {
-  ++timedOutPackets_;
+  if (state_ != State::Hunting) ++timedOutPackets_;
   Reset();
 }
 

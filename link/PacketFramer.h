@@ -1,8 +1,10 @@
 #pragma once
 // Cuts received bytes into packets: from an SOH through the byte after the first EOT that
 // follows it. Bytes before an SOH are dropped; an SOH inside a packet is an ordinary byte.
-// A packet not finished within the timeout (18 ticks of 55 ms, counted from its SOH) is
-// discarded and the framer looks for the next SOH.
+// A packet not finished within the timeout (18 ticks of 55 ms, counted from its SOH), or one
+// that grows past the port's buffer size, is discarded and the framer looks for the next SOH.
+// What it drops is counted.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +20,9 @@ class PacketFramer {
  public:
   using PacketHandler = std::function<void(const std::string& packet)>;
   static constexpr int TimeoutMs = 18 * 55;
+  // The buffer size the port is set to: no frame of the protocol comes near it, and a line
+  // that sends an SOH and never an EOT cannot make one packet grow without end.
+  static constexpr std::size_t MaxPacketBytes = 4096;
 
   explicit PacketFramer(TimerSource& timers);
 
@@ -29,9 +34,11 @@ class PacketFramer {
   // Forgets a packet being collected (input flushed, port closed).
   void Reset();
 
-  // Counted since creation, for the link figures: bytes dropped while hunting for an SOH, and
-  // packets dropped unfinished at the timeout.
+  // Counted since creation, for the link figures: bytes dropped while hunting for an SOH,
+  // packets dropped when they passed MaxPacketBytes, and packets dropped unfinished at the
+  // timeout.
   std::uint64_t NoiseBytes() const { return noiseBytes_; }
+  std::uint64_t OversizePackets() const { return oversizePackets_; }
   std::uint64_t TimedOutPackets() const { return timedOutPackets_; }
 
  private:
@@ -42,10 +49,11 @@ class PacketFramer {
   std::unique_ptr<Timer> timeout_;
   State state_ = State::Hunting;
   std::string packet_;
-  std::uint64_t noiseBytes_ = 0;
-  std::uint64_t timedOutPackets_ = 0;
   PacketHandler onPacket_;
   std::function<void(const std::string&)> onError_;
+  std::uint64_t noiseBytes_ = 0;
+  std::uint64_t oversizePackets_ = 0;
+  std::uint64_t timedOutPackets_ = 0;
 };
 
 }  // namespace telvane

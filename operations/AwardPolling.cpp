@@ -10,8 +10,8 @@ void TfrmMTEs::GetAwards() {
   // A poll always starts outside the dive re-send scheme.
   ResendPhase = 0;
   PendingList.Clear();
-  for (std::size_t i = 1; i <= MACList.Count(); ++i) {
-    std::string hh = Hex(static_cast<unsigned>(i), 2);
+  for (int i = 1; i <= UnitsServed(); ++i) {
+    std::string hh = UnitAddress(i);
     PendingList.Add(hh + AwardRequest(hh + hh));
   }
   frmMain.TraceBanner(Text("IDS_112"));
@@ -35,8 +35,7 @@ void TfrmMTEs::SendAllAwards(const AwardColumn& awards) {
 // The scan timer keeps its state, and a write-back, the echo test, the find list and a
 // running scan are left alone: only what was queued and what waited for acknowledgement goes.
 void TfrmMTEs::CancelAll() {
-  const std::size_t units = std::min<std::size_t>(MACList.Count(), MaxUnits);
-  for (std::size_t row = 0; row < units; ++row) AckTable[row].fill(0);
+  for (int row = 0; row < UnitsServed(); ++row) AckTable[static_cast<std::size_t>(row)].fill(0);
   PollingAwards = false;
   PendingList.Clear();
   SendList.Clear();

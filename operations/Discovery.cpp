@@ -17,13 +17,9 @@ void TfrmMTEs::FindMTEs() {
   JudgeList.Clear();
   Scanning = true;
   frmMain.TraceBanner(Text("IDS_103"));
-  std::string clear = ClearDisplay(AllJudges, '#');
-  frmMain.Trace("==> Clear all MTE displays");
-  WriteToPort(clear);
+  SendFrame(ClearDisplay(AllJudges, '#'), "==> Clear all MTE displays");
   for (int n = 1; n <= MaxUnits; ++n) FindList.Add(UnitAddress(n) + AddressInquiry(OneUnitAddress(n)));
-  std::string inquiry = AddressInquiry(AllJudges);
-  frmMain.Trace("==> Find all MTEs");
-  WriteToPort(inquiry);
+  SendFrame(AddressInquiry(AllJudges), "==> Find all MTEs");
   // The per-unit inquiries wait in FindList for the first idle tick.
   RestartScanTimer(1600);
   FindRetries = 0;

@@ -23,9 +23,9 @@ void TfrmMTEs::SendDive(std::string_view diveLine) {
     PendingList.Clear();
     PollingAwards = false;
   }
-  RestartScanTimer(static_cast<int>(MACList.Count()) * 50 + NextDiveInterval);
-  const std::size_t units = std::min<std::size_t>(MACList.Count(), MaxUnits);
-  for (std::size_t row = 0; row < AckTable.size(); ++row) AckTable[row].fill(row < units ? MaxSends : 0);
+  RestartScanTimer(UnitsServed() * 50 + NextDiveInterval);
+  for (std::size_t row = 0; row < AckTable.size(); ++row)
+    AckTable[row].fill(static_cast<int>(row) < UnitsServed() ? MaxSends : 0);
   ResendPhase = 0;
   ResendFrame = 0;
   DiveText = DiveField(diveLine);
@@ -39,8 +39,7 @@ void TfrmMTEs::SendDive(std::string_view diveLine) {
 
 void TfrmMTEs::WriteDiveToOneMTE(std::string_view oneUnitAddress) {
   std::string clear = ClearDisplay(oneUnitAddress, '#');
-  frmMain.Trace("==> " + Latin1ToUtf8(clear));
-  WriteToPort(clear);
+  SendFrame(clear, "==> " + Latin1ToUtf8(clear));
   RestartScanTimer(JudgeNoInterval);
   std::string_view line = DiveTable[static_cast<std::size_t>(DiveIndex < 0 ? 0 : DiveIndex)];
   SendList.Add(ShowText(oneUnitAddress, '#', LayoutDiverName, NameField(line)));

@@ -22,8 +22,11 @@ void TfrmMTEs::RunEchoTest(int loops) {
   SendList.Clear();
   WriteToPort(ClearDisplay(AllJudges, '#'));
   for (int n = 1; n <= loops; ++n)
-    for (const auto& judge : JudgeList)
+    for (const auto& judge : JudgeList) {
+      // Line noise can register the judge code of no unit ("0C", "0f"): nothing goes there.
+      if (judge.size() != 2 || UnitNumber(judge[1]) == 0) continue;
       SendList.Add(ShowText(judge + judge, '$', LayoutEchoLoop, std::to_string(n)));
+    }
   EchoTimer->SetInterval(frmMain.SpinValue("seEchoInterval"));
   EchoTimer->Start();
   EchoRunning = true;
@@ -33,6 +36,7 @@ void TfrmMTEs::EchoTimerTimer() {
   if (SendList.Empty()) {
     EchoTimer->Stop();
     EchoRunning = false;
+    ReportUnsent();
     Stats.End();
     frmMain.Trace("");
     frmMain.Trace(Text("IDS_110"));
@@ -42,14 +46,13 @@ void TfrmMTEs::EchoTimerTimer() {
   // For an echo frame the shown text is the loop number; a frame without payload shows its code.
   const std::string unit = Latin1ToUtf8(FrameUnitText(frame));
   const std::string loopText = Latin1ToUtf8(FrameDisplayText(frame));
-  frmMain.Trace("==> J" + unit + "  Loop " + loopText);
-  if (frame.size() >= 3) frmMain.EchoWrite(frame[2]);
-  WriteToPort(frame);
+  if (SendFrame(frame, "==> J" + unit + "  Loop " + loopText) && frame.size() >= 3)
+    frmMain.EchoWrite(frame[2]);
 }
 
 void TfrmMTEs::DoTime() {
   Loops = frmMain.SpinValue("seLoops");
-  const std::int64_t p = static_cast<std::int64_t>(MACList.Count()) * frmMain.EchoInterval() * Loops;
+  const std::int64_t p = static_cast<std::int64_t>(UnitsServed()) * frmMain.EchoInterval() * Loops;
   // P x 1.06 cut toward zero, in integers so no rounding of the factor creeps in.
   const std::int64_t ms = p * 106 / 100;
   const std::int64_t seconds = ms / 1000;

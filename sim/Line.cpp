@@ -9,6 +9,10 @@ Line::Line(TimerSource& timers, int baud) : baud_(baud), busy_(timers.CreateTime
 void Line::Send(std::string bytes, std::string summary) {
   Reply reply{std::move(bytes), std::move(summary)};
   if (busy_->Running()) {
+    if (waiting_.size() >= MaxWaiting) {
+      Note("line busy: dropped " + reply.summary);
+      return;
+    }
     waiting_.push_back(std::move(reply));
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The half-duplex unit line: one talker at a time. A reply handed over while another is on
 // the wire waits until that one has been sent out, at the line speed (10 bits a character).
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@ using Monitor = std::function<void(const std::string& line)>;
 
 class Line {
  public:
+  static constexpr std::size_t MaxWaiting = 64;
+
   Line(TimerSource& timers, int baud);
 
   void SetWriter(Writer writer) { writer_ = std::move(writer); }
@@ -26,6 +29,8 @@ class Line {
 
   // `summary` is the monitor line written when the reply goes on the wire.
   void Send(std::string bytes, std::string summary);
+  // Replies waiting for the wire.
+  std::size_t Waiting() const { return waiting_.size(); }
 
  private:
   struct Reply {

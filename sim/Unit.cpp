@@ -186,6 +186,7 @@ void Unit::Reply(std::string bytes, std::string summary, int delayMs) {
     summary += " (bad check character)";
   }
   if (config_.fault.kind == FaultKind::Late) delayMs = config_.fault.lateMs;
+  if (outbox_.size() >= MaxOutgoing) return;
   outbox_.push_back({delayMs, std::move(bytes), std::move(summary)});
   if (outbox_.size() == 1) {
     turnaround_->SetInterval(std::max(1, delayMs));
@@ -196,7 +197,7 @@ void Unit::Reply(std::string bytes, std::string summary, int delayMs) {
 void Unit::TurnaroundOver() {
   turnaround_->Stop();
   if (outbox_.empty()) return;
-  Outgoing out = std::move(outbox_.front());
+  Pending out = std::move(outbox_.front());
   outbox_.pop_front();
   line_.Send(std::move(out.bytes), "tx " + out.summary);
   if (outbox_.empty()) return;

@@ -28,6 +28,9 @@ class Unit {
   // the line, as real units do to keep their answers from colliding.
   static constexpr int SerialSlotMs = 20;
   static constexpr int MaxDelayMs = 60000;
+  // Replies a unit holds before its turnaround lets them out; frames heard faster than that
+  // find the unit busy and get none, as a real unit's small buffer would.
+  static constexpr std::size_t MaxOutgoing = 16;
 
   // `slot` is the unit's place on the line (0 first); `seed` makes lost acknowledgements
   // reproducible. A configuration no unit could have is a programming error and throws.
@@ -45,9 +48,11 @@ class Unit {
   // What the display shows as one monitor line, each layout code with its quoted text:
   // 'J1 shows 111000 "   7.5" | 111100 ""', or 'J1 shows nothing'.
   std::string DisplaySummary() const;
+  // Replies waiting for the turnaround.
+  std::size_t Outgoing() const { return outbox_.size(); }
 
  private:
-  struct Outgoing {
+  struct Pending {
     int delayMs;
     std::string bytes;
     std::string summary;
@@ -66,7 +71,7 @@ class Unit {
   int slot_;
   Line& line_;
   std::unique_ptr<Timer> turnaround_;
-  std::deque<Outgoing> outbox_;
+  std::deque<Pending> outbox_;
   int number_;
   std::vector<DisplayLine> display_;
   // Award-entry requests heard so far; the current dive is the last one.

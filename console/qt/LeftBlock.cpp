@@ -1,9 +1,14 @@
-// The left block above the unit table: the port selector, the two buttons and Keep Alive.
+// The left block above the unit table: the port selector with its "Look for ports again",
+// the two buttons and Keep Alive.
+#include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include "console/qt/Main.h"
 
@@ -26,6 +31,14 @@ void TfrmMain::BuildLeftBlock() {
     ports_->setTitle(text);
     ports_->setAccessibleName(text);
   });
+  // One exclusive group: a lone item is not unchecked by a click on it, as auto-exclusive
+  // radio buttons would let happen. The items are chosen by clicks, not by changes of the
+  // checked one, so choosing the checked item again opens its port when it is closed (the
+  // device was lost and is back).
+  portGroup_ = new QButtonGroup(ports_);
+  connect(portGroup_, &QButtonGroup::idClicked, this,
+          [this](int item) { Guarded(model_, [&] { model_.rgCOMPortsClick(item); }); });
+  BuildPortsMenu();
 
   auto* poll = new QPushButton(this);
   poll->setObjectName("btnPoll");
@@ -59,10 +72,38 @@ void TfrmMain::BuildLeftBlock() {
   }
 }
 
+// "Look for ports again" on the selector's context menu (right button, the Menu key, or
+// Shift+F10 inside the selector) and anywhere in the window by its own key.
+void TfrmMain::BuildPortsMenu() {
+  auto* again = new QAction(this);
+  again->setObjectName("mnuPortsAgain");
+  again->setShortcut(PortsAgainKey);
+  again->setShortcutContext(Qt::WindowShortcut);
+  addAction(again);
+  actions_["mnuPortsAgain"] = again;
+  Caption("mnuPortsAgain", [again](const QString& text) { again->setText(text); });
+  connect(again, &QAction::triggered, this, Handler([this] { model_.LookForPortsAgain(); }));
+
+  ports_->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto popUp = [this, again](QPoint at) {
+    QMenu menu(this);
+    menu.addAction(again);
+    menu.exec(at);
+  };
+  connect(ports_, &QWidget::customContextMenuRequested, this,
+          [this, popUp](QPoint at) { popUp(ports_->mapToGlobal(at)); });
+  auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ports_);
+  shiftF10->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(shiftF10, &QShortcut::activated, this, [this, popUp] {
+    QWidget* at = focusWidget() && ports_->isAncestorOf(focusWidget()) ? focusWidget() : ports_;
+    popUp(at->mapToGlobal(QPoint(0, at->height())));
+  });
+}
+
 // The items fill the columns top to bottom, one column after the other. A port's device
 // stands in its tool tip, since the number alone does not say which adapter it is.
 void TfrmMain::RenderPortItems() {
-  for (QRadioButton* old : ports_->findChildren<QRadioButton*>()) delete old;
+  for (QAbstractButton* old : portGroup_->buttons()) delete old;
   auto* grid = static_cast<QGridLayout*>(ports_->layout());
   const int count = static_cast<int>(model_.PortItems.size());
   const int rows = (count + PortColumns - 1) / PortColumns;
@@ -70,12 +111,11 @@ void TfrmMain::RenderPortItems() {
     const PortItem& item = model_.PortItems[static_cast<std::size_t>(i)];
     auto* radio = new QRadioButton(QString::fromStdString(item.Number), ports_);
     radio->setAccessibleName(radio->text());
-    radio->setChecked(i == model_.PortItemIndex);
+    radio->setAccessibleDescription(QString::fromStdString(item.Device));
     radio->setToolTip(QString::fromStdString(item.Device));
+    portGroup_->addButton(radio, i);
+    radio->setChecked(i == model_.PortItemIndex);
     grid->addWidget(radio, i % rows, i / rows);
-    connect(radio, &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) Guarded(model_, [&] { model_.rgCOMPortsClick(i); });
-    });
   }
 }
 

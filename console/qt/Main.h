@@ -16,6 +16,7 @@
 
 class QAbstractButton;
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -36,6 +37,9 @@ class TfrmMain : public QWidget {
   Q_OBJECT
 
  public:
+  // "Look for ports again" from anywhere in the window.
+  static constexpr QKeyCombination PortsAgainKey{Qt::CTRL | Qt::Key_R};
+
   explicit TfrmMain(MainModel& model, QWidget* parent = nullptr);
   ~TfrmMain() override;
 
@@ -84,6 +88,7 @@ class TfrmMain : public QWidget {
   QMenu* BuildMiscMenu();
   QMenu* BuildLanguageMenu();
   void BuildLeftBlock();
+  void BuildPortsMenu();
   void BuildUnitTable();
   void BuildMiddleBlock();
   SpinBox* BuildSpin(const char* name, QRect bounds);
@@ -126,6 +131,7 @@ class TfrmMain : public QWidget {
   MainModel& model_;
   QToolBar* toolbar_ = nullptr;
   QGroupBox* ports_ = nullptr;
+  QButtonGroup* portGroup_ = nullptr;
   Trace* trace_ = nullptr;
   std::map<std::string, QAction*, std::less<>> actions_;
   std::map<std::string, QLabel*, std::less<>> labels_;

@@ -3,9 +3,14 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/Guard.h"
 #include "console/MainModel.h"
+#include "engine/MTEs.h"
+#include "link/Commands.h"
+#include "tests/support/MemoryPort.h"
+#include "tests/support/Replies.h"
 #include "tests/support/VirtualClock.h"
 
 namespace telvane::testing {
@@ -21,7 +26,8 @@ TEST(Guard, AFailingBodyIsReportedAndTheNextOneRuns) {
   bool ran = false;
   Guarded(window, [&] { ran = true; });
   EXPECT_TRUE(ran);
-  EXPECT_EQ(window.mmo1, (Lines{"*** reply field 'x5' is no number", "*** unknown failure"}));
+  EXPECT_EQ(Lines(window.mmo1.begin(), window.mmo1.end()),
+            (Lines{"*** reply field 'x5' is no number", "*** unknown failure"}));
 }
 
 // A guarded timer on the virtual clock, reporting to a window model's trace.
@@ -41,7 +47,8 @@ TEST_F(GuardedTimerTest, AFailingTickIsReportedAndTheTimerKeepsTicking) {
   timer->Start();
   clock.Advance(300);
   EXPECT_EQ(ticks, 3);
-  EXPECT_EQ(window.mmo1, (Lines{"*** TakeFront on an empty list"}));
+  EXPECT_EQ(Lines(window.mmo1.begin(), window.mmo1.end()),
+            (Lines{"*** TakeFront on an empty list"}));
 }
 
 TEST_F(GuardedTimerTest, FollowsTheTimerRules) {
@@ -61,6 +68,99 @@ TEST_F(GuardedTimerTest, FollowsTheTimerRules) {
   EXPECT_FALSE(timer->Running());
   clock.Advance(1000);
   EXPECT_EQ(ticks, 2);
+}
+
+// A window that fails where a programming error would: the echo-interval edit once armed,
+// and the trace at a chosen line.
+class FailingWindow : public MainModel {
+ public:
+  int SpinValue(std::string_view name) const override {
+    if (spinFails && name == "seEchoInterval")
+      throw std::logic_error("no spin edit named seEchoInterval");
+    return MainModel::SpinValue(name);
+  }
+  void Trace(std::string_view line) override {
+    if (!failingLine.empty() && line == failingLine) {
+      failingLine.clear();
+      throw std::runtime_error("trace failed");
+    }
+    MainModel::Trace(line);
+  }
+  bool spinFails = false;
+  std::string failingLine;
+};
+
+// The engine's timers guarded as in the program, so a failing tick is caught at its edge.
+class FailureTest : public ::testing::Test {
+ protected:
+  FailureTest() {
+    line.present = {3};
+    failing.ShowStartState();
+    failing.AttachEngine(guarded);
+    guarded.FormCreate();
+    failing.rgCOMPortsClick(0);
+  }
+  Lines Traced(std::size_t from) const {
+    return {failing.mmo1.begin() + static_cast<std::ptrdiff_t>(from), failing.mmo1.end()};
+  }
+  void ExpectAtRest() const {
+    for (const StringList* list :
+         {&guarded.SendList, &guarded.PendingList, &guarded.FindList, &guarded.MACQueryList})
+      EXPECT_TRUE(list->Empty());
+    for (const Timer* timer :
+         {guarded.ScanTimer.get(), guarded.MACTimer.get(), guarded.EchoTimer.get()})
+      EXPECT_FALSE(timer->Running());
+    EXPECT_FALSE(guarded.Scanning || guarded.PollingAwards || guarded.DisplayingAwards ||
+                 guarded.EchoRunning);
+    EXPECT_EQ(failing.ScreenCursor, Cursor::Normal);
+  }
+
+  VirtualClock clock;
+  MemoryPort line{&clock};
+  FailingWindow failing;
+  GuardedTimerSource timers{clock, failing};
+  TfrmMTEs guarded{line, timers, failing};
+};
+
+// The echo test fails after queueing its frames and before it counts as running: left so, the
+// scan timer would send them at the next command as ordinary frames, uncounted.
+TEST_F(FailureTest, CommandFailingPartWayLeavesNothingHalfDoneForTheNextOne) {
+  guarded.JudgeList.Add("01");
+  guarded.MACList.Add("SN01");
+  failing.spinFails = true;
+  const std::size_t from = failing.mmo1.size();
+  Guarded(failing, [&] { failing.SpTBXEchoClick(); });
+  failing.spinFails = false;
+  EXPECT_EQ(Traced(from),
+            (Lines{"", "Start of Echo Test", "", "*** no spin edit named seEchoInterval",
+                   "Queued frames dropped: internal error"}));
+  ExpectAtRest();
+
+  failing.SpTBXStatusScrClick();
+  clock.RunUntilIdle(10);
+  EXPECT_EQ(line.Frames(),
+            (std::vector<std::string>{ClearDisplay(AllJudges, '#'), StatusScreen()}));
+}
+
+// A MAC-timer tick fails while address assignment starts its scan: left so, the set-address
+// frame would be re-sent for ever, the scan never end and the wait cursor stay.
+TEST_F(FailureTest, TimerTickFailingPartWayEndsThePhaseItLeftHalfSetUp) {
+  failing.SetSpinValue("seReset", 1000);
+  failing.SpTBXResetAllClick();
+  line.Receive(SerialReply("AB12"));
+  failing.failingLine = "Start of MTE Scan";
+  const std::size_t from = failing.mmo1.size();
+  clock.Advance(4 * 1000);
+  const Lines lines = Traced(from);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+            (Lines{"*** trace failed", "Scan ended: internal error"}));
+  ExpectAtRest();
+  EXPECT_EQ(guarded.MACList.Entries(), std::vector<std::string>{"AB12"}) << "the units found stay";
+
+  failing.SpTBXFindMTEsClick();
+  EXPECT_TRUE(clock.RunUntilIdle(200));
+  EXPECT_EQ(failing.mmo1[failing.mmo1.size() - 2], "End of MTE Scan");
 }
 
 }  // namespace

@@ -96,20 +96,23 @@ TEST_F(PortSelectionTest, BaudRateThatIsNoWholeNumberChangesNothingAndIsReported
   EXPECT_TRUE(messages.empty());
 }
 
-// The keep-alive timer runs whether a port is open or not; its frame is dropped and each
-// drop reported, and the link goes on.
-TEST_F(PortSelectionTest, WritesWithNoPortOpenAreDroppedAndReportedEachTime) {
+// The keep-alive timer runs whether a port is open or not. With none open its frame is not
+// queued: the first is reported, the others counted until a port opens.
+TEST_F(PortSelectionTest, KeepAliveWithNoPortOpenIsReportedOnceAndCountedUntilAPortOpens) {
   window.cbKeepAliveClick(true);
-  clock.Advance(2 * 50000 + 400);
+  clock.Advance(10 * 50000 + 400);
   EXPECT_TRUE(port.writes.empty());
-  EXPECT_EQ(CountTrace("==> Keep Alive"), 2u);
-  EXPECT_EQ(CountTrace("Port not open"), 2u);
+  EXPECT_EQ(CountTrace("==> Keep Alive"), 0u);
+  EXPECT_EQ(CountTrace("Port not open"), 1u);
   EXPECT_TRUE(engine.SendList.Empty());
   EXPECT_TRUE(messages.empty());
 
+  const std::size_t from = window.mmo1.size();
   window.rgCOMPortsClick(Item5);
+  EXPECT_EQ(TraceFrom(from), (std::vector<std::string>{"Port not open: 9 more frames not sent", "Using COM5"}));
   clock.Advance(50000);
   EXPECT_EQ(port.writes.size(), 1u);
+  EXPECT_EQ(window.mmo1.back(), "==> Keep Alive");
 }
 
 TEST_F(PortSelectionTest, DeviceGoneClosesReportsOnceAndReselectingReopens) {

@@ -188,21 +188,46 @@ TEST_F(SchedulerTest, KeepAliveBoxRunsTheTimerOnlyWhileTicked) {
   EXPECT_FALSE(engine.AliveTimer->Running());
 }
 
-TEST_F(SchedulerTest, FramesOnAClosedPortAreDroppedOneTickAtATimeAndReported) {
+// The trace shows what went on the wire: frames dropped at a closed port are not described,
+// the first is reported and the others counted until the run ends.
+TEST_F(SchedulerTest, FramesOnAClosedPortAreDroppedOneTickAtATimeAndReportedOncePerRun) {
   port.Close();
   engine.SendList.Add(ClearDisplay(AllJudges, '#'));
   engine.SendList.Add(StatusScreen());
+  engine.SendList.Add(ResetFrame());
   engine.ScanTimer->Start();
   std::size_t traced = window.mmo1.size();
   clock.RunUntilIdle(10);
   EXPECT_TRUE(port.writes.empty());
-  Lines lines = TraceFrom(traced);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "==> Clear all MTE displays");
-  EXPECT_EQ(lines[1].rfind("*** Port not open", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2], "==> Show Status Screen");
-  EXPECT_EQ(lines[3].rfind("*** Port not open", 0), 0u);
+  EXPECT_EQ(TraceFrom(traced), (Lines{"*** Port not open: frame not sent: " + ClearDisplay(AllJudges, '#'),
+                                      "Port not open: 2 more frames not sent"}));
   EXPECT_TRUE(engine.SendList.Empty());
+
+  traced = window.mmo1.size();
+  window.SpTBXStatusScrClick();
+  clock.RunUntilIdle(10);
+  EXPECT_EQ(TraceFrom(traced), Lines{"*** Port not open: frame not sent: " + StatusScreen()})
+      << "the next run is reported afresh, and one frame needs no count";
+}
+
+// An award request of a unit that does not answer is re-sent without end: with no port open
+// that is one report, not a line per request, however long it goes on.
+TEST_F(SchedulerTest, EndlessResendsWithNoPortOpenAreReportedOnceAndCountedWhenAPortOpens) {
+  Register(1);
+  port.Close();
+  std::size_t traced = window.mmo1.size();
+  window.btnPollClick();
+  clock.Advance(10 * 60000);
+  Lines lines = TraceFrom(traced);
+  EXPECT_EQ(lines, (Lines{"", "Start of Award Polling", "",
+                          "*** Port not open: frame not sent: " + AwardRequest("0101")}));
+  window.rgCOMPortsClick(0);
+  lines = TraceFrom(traced + 4);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("Port not open: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "Using COM3");
+  clock.Advance(2 * engine.JudgeNoInterval);  // a sending tick and a re-queueing one
+  EXPECT_EQ(port.Frames(), Lines{AwardRequest("0101")}) << "the poll goes on once a port is open";
 }
 
 }  // namespace

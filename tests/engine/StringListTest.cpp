@@ -38,6 +38,39 @@ TEST(StringListTest, DeleteWithPrefixRemovesOnlyThatUnit) {
   EXPECT_EQ(list.Entries(), (Entries{"13", "30X"}));
 }
 
+// A flood refuses every entry past the limit and is told once; once the list has drained to
+// half, the next flood is told again.
+TEST(StringListTest, FullListRefusesEntriesAndReportsOncePerFill) {
+  StringList list(false, 4);
+  Entries reports;
+  list.SetOnFull([&](const std::string& refused) { reports.push_back(refused); });
+  for (const char* e : {"a", "b", "c", "d"}) EXPECT_TRUE(list.Add(e)) << e;
+  for (const char* e : {"e", "f"}) EXPECT_FALSE(list.Add(e)) << e;
+  EXPECT_EQ(list.Entries(), (Entries{"a", "b", "c", "d"}));
+  EXPECT_EQ(reports, Entries{"e"});
+  list.TakeFront();
+  EXPECT_TRUE(list.Add("g"));
+  EXPECT_FALSE(list.Add("h"));
+  EXPECT_EQ(reports.size(), 1u) << "not drained to half yet";
+  list.TakeFront();
+  list.TakeFront();
+  for (const char* e : {"i", "j", "k"}) list.Add(e);
+  EXPECT_EQ(reports, (Entries{"e", "k"}));
+  EXPECT_EQ(list.Refused(), 4u);
+  list.Clear();
+  for (const char* e : {"1", "2", "3", "4", "5"}) list.Add(e);
+  EXPECT_EQ(reports, (Entries{"e", "k", "5"}));
+}
+
+TEST(StringListTest, FullSortedListStillFindsTheEntriesItHolds) {
+  StringList list(true, 2);
+  list.Add("AB12");
+  list.Add("CD34");
+  EXPECT_TRUE(list.Add("ab12")) << "an entry it holds, ignoring case";
+  EXPECT_FALSE(list.Add("EF56"));
+  EXPECT_EQ(list.Entries(), (Entries{"AB12", "CD34"}));
+}
+
 TEST(StringListTest, MisuseThrows) {
   StringList list;
   EXPECT_THROW(list.TakeFront(), std::logic_error);

@@ -156,5 +156,49 @@ TEST(PacketFramerTest, ResetForgetsAPacketBeingCollected) {
   EXPECT_EQ(clock.NextDue(), -1) << "no timeout left armed after a delivery";
 }
 
+// A line that sends an SOH and never an EOT must not grow one packet without end: a packet
+// that passes the bound is dropped, and the byte that passed it may start the next one.
+TEST(PacketFramerTest, PacketPassingTheBoundIsDroppedAndCountedAndTheFramerHuntsOn) {
+  constexpr std::size_t Bound = PacketFramer::MaxPacketBytes;
+  const std::string whole = Soh + std::string(Bound - 3, 'x') + Eot + "c";
+  struct Case {
+    const char* name;
+    std::string stream;
+    std::vector<std::string> packets;
+    std::uint64_t oversize;
+    std::uint64_t noise;
+  };
+  const Case cases[] = {
+      {"exactly the bound", whole + Good, {whole, Good}, 0, 0},
+      {"check byte past the bound", Soh + std::string(Bound - 2, 'x') + Eot + "c" + Good, {Good}, 1, 1},
+      {"SOH past the bound", Soh + std::string(Bound - 1, 'x') + Good, {Good}, 1, 0},
+      {"megabytes without EOT", Soh + std::string(1 << 20, 'x') + Good, {Good}, 1, (1 << 20) - Bound + 1},
+  };
+  for (const Case& c : cases) {
+    VirtualClock clock;
+    PacketFramer framer(clock);
+    std::vector<std::string> packets;
+    framer.SetOnPacket([&](const std::string& p) { packets.push_back(p); });
+    framer.Feed(c.stream);
+    EXPECT_EQ(packets, c.packets) << c.name;
+    EXPECT_EQ(framer.OversizePackets(), c.oversize) << c.name;
+    EXPECT_EQ(framer.NoiseBytes(), c.noise) << c.name;
+  }
+}
+
+TEST(PacketFramerTest, CountsNoiseAndPacketsTimedOut) {
+  VirtualClock clock;
+  PacketFramer framer(clock);
+  framer.Feed("xy" + Eot + "z" + Good + "\xff");
+  EXPECT_EQ(framer.NoiseBytes(), 5u);
+  framer.Feed(Soh + "0101$AY");
+  clock.Advance(PacketFramer::TimeoutMs);
+  framer.Feed(Soh + "01" + Eot);
+  clock.Advance(PacketFramer::TimeoutMs);
+  EXPECT_EQ(framer.TimedOutPackets(), 2u);
+  EXPECT_EQ(framer.OversizePackets(), 0u);
+  EXPECT_EQ(framer.NoiseBytes(), 5u);
+}
+
 }  // namespace
 }  // namespace telvane::testing

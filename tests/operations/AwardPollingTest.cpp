@@ -36,6 +36,18 @@ TEST_F(AwardPollingTest, PollStartQueuesOneRequestPerRegisteredNumber) {
   EXPECT_EQ(window.mmo1.back(), "==> J1 Award please");
 }
 
+// Line noise can register more serial codes than there are units; polling asks units 1 to 11,
+// the only ones the system serves, and never builds an address past 0B.
+TEST_F(AwardPollingTest, MoreThanElevenRegisteredCodesPollUnitsOneToEleven) {
+  Register(40);
+  window.SpTBXGetAwardsClick();
+  ASSERT_EQ(engine.PendingList.Count(), 11u);
+  EXPECT_EQ(engine.PendingList[10], "0B" + AwardRequest("0B0B"));
+  EXPECT_TRUE(engine.PollingAwards);
+  clock.Advance(11 * 230);
+  EXPECT_EQ(port.Frames().back(), AwardRequest("0B0B"));
+}
+
 TEST_F(AwardPollingTest, AGapInTheNumbersPollsForeverUntilCancelAll) {
   Register(3);  // units 1, 2 and 4 answered the scan
   window.btnPollClick();

@@ -151,7 +151,7 @@ TEST_F(DiscoveryTest, ScanWritesWithThePortClosedAreDroppedAndTheScanGoesOn) {
   window.SpTBXFindMTEsClick();
   EXPECT_TRUE(port.writes.empty());
   Lines lines = TraceFrom(traced);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.rfind("*** Port not open", 0) == 0; }), 2);
+  EXPECT_EQ(lines, (Lines{"", "Start of MTE Scan", "", "*** Port not open: frame not sent: " + ClearDisplay(AllJudges, '#')}));
   EXPECT_TRUE(engine.ScanTimer->Running());
   EXPECT_EQ(engine.FindList.Count(), 11u);
 }

@@ -57,10 +57,12 @@ TEST_F(DiveBroadcastTest, BroadcastPacingAckTableAndTrace) {
   EXPECT_EQ(port.writes.back().time, 4 * 270);
 }
 
-TEST_F(DiveBroadcastTest, AckTableStopsAtElevenRows) {
+// Line noise can register more serial codes than there are units; the dive is paced as for
+// the eleven units the system serves.
+TEST_F(DiveBroadcastTest, MoreThanElevenRegisteredCodesPaceAndFillTheTableAsEleven) {
   Register(13);
   window.SpTBXNextDiveClick();
-  EXPECT_EQ(engine.ScanTimer->Interval(), 13 * 50 + 120);
+  EXPECT_EQ(engine.ScanTimer->Interval(), 11 * 50 + 120);
   for (const auto& row : engine.AckTable)
     for (int cell : row) EXPECT_EQ(cell, 4);
 }

@@ -99,6 +99,7 @@ TEST_F(EchoTestTest, DurationEstimateIsCutNotRounded) {
       {11, 300, 1000, "0:58:18"},
       {0, 150, 10, "0:00:00"},
       {11, 300, 30000, "29:09:00"},  // past a day's worth of hours, never wrapped
+      {40, 300, 1000, "0:58:18"},    // serial codes of line noise count as the 11 units served
   };
   for (const auto& c : cases) {
     engine.MACList.Clear();
@@ -114,6 +115,15 @@ TEST_F(EchoTestTest, DurationEstimateIsCutNotRounded) {
   window.SetSpinValue("seEchoInterval", 100);  // its change handler runs the estimate
   EXPECT_EQ(window.EchoIntervalValue, 100);
   EXPECT_EQ(window.Label("lblTime"), "0.19.26");
+}
+
+// Judge codes a noisy reply registered ("0C", "0a", "0F") name no unit: no frame goes there.
+TEST_F(EchoTestTest, JudgeCodesOfNoUnitGetNoEchoFrames) {
+  Judges({"02", "0C", "0a", "0F", "0B"});
+  engine.RunEchoTest(2);
+  Lines addresses;
+  for (const auto& frame : engine.SendList) addresses.push_back(frame.substr(1, 4));
+  EXPECT_EQ(addresses, (Lines{"0202", "0B0B", "0202", "0B0B"}));
 }
 
 TEST_F(EchoTestTest, EchoStartWithThePortClosedIsReportedAndTheTestRuns) {

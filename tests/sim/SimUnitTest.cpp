@@ -47,6 +47,22 @@ TEST(SimUnit, RepliesOnlyToFramesOfKindAndAddressThatAskForThem) {
   }
 }
 
+// A program that sends faster than the units can answer: each unit and the line hold only so
+// many replies, the rest are lost as on a busy real line, and what was held still goes out.
+TEST(SimUnit, FloodOfFramesFillsUnitsAndLineOnlyToTheirBounds) {
+  Wire wire(11);
+  std::string flood;
+  for (int i = 0; i < 200; ++i) flood += ClearDisplay(AllJudges, '$');
+  wire.network.Receive(flood);
+  for (const auto& unit : wire.network.Units()) EXPECT_EQ(unit->Outgoing(), sim::Unit::MaxOutgoing);
+  wire.clock.Advance(sim::Unit::TurnaroundMs + 10 * sim::Unit::SerialSlotMs);
+  EXPECT_LE(wire.network.Waiting(), sim::Line::MaxWaiting);
+  ASSERT_TRUE(wire.clock.RunUntilIdle(100000));
+  EXPECT_GE(wire.replies.size(), sim::Line::MaxWaiting);
+  EXPECT_LE(wire.replies.size(), 11 * sim::Unit::MaxOutgoing);
+  EXPECT_EQ(wire.network.Waiting(), 0u);
+}
+
 TEST(SimUnit, SetAddressAcknowledgesFromTheNewAddress) {
   Wire wire;
   wire.network.Receive(SetAddress("B3X9", "07"));

@@ -23,7 +23,10 @@ class MemoryPort : public SerialPort {
  public:
   explicit MemoryPort(const VirtualClock* clock = nullptr) : clock_(clock) {}
 
-  bool Probe(int number) override { return present.count(number) && !heldElsewhere.count(number); }
+  // A port held open, by us or by another program, cannot be opened again.
+  bool Probe(int number) override {
+    return present.count(number) && !heldElsewhere.count(number) && !(open_ && number == port_);
+  }
   void SetPort(int number) override { port_ = number; }
   int Port() const override { return port_; }
   void SetBaud(int baud) override { baud_ = baud; }

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -61,7 +63,7 @@ class EndToEnd : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(data_.path() + "/Kelm/OstrelUtils"));
     QFile ini(iniPath_);
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(("[Ports]\nCOM" + std::to_string(PortNumber) + "=" + device_ + "\n").c_str());
+    ini.write(("[Ports]\nCOM" + std::to_string(PortNumber) + "=" + PortsEntry() + "\n").c_str());
     ini.close();
     ASSERT_EQ(setenv("TELVANE_COMMON_APPDATA", data_.path().toLocal8Bit().constData(), 1), 0);
     ASSERT_EQ(setenv("TELVANE_LOG_DIR", logs_.path().toLocal8Bit().constData(), 1), 0);
@@ -79,6 +81,9 @@ class EndToEnd : public ::testing::Test {
     unsetenv("TELVANE_COMMON_APPDATA");
     unsetenv("TELVANE_LOG_DIR");
   }
+
+  // The device the settings name for the port.
+  virtual std::string PortsEntry() { return device_; }
 
   template <typename T>
   T* Control(const char* name) const {
@@ -223,6 +228,61 @@ TEST(SessionLogKill, EveryLineTracedBeforeAKillIsInTheLog) {
             lines);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Using COM" + std::to_string(PortNumber)),
             lines.end());
+}
+
+// The port is named in "Ports" by a link that stands for the adapter, as /dev/serial/by-id
+// links do; replugging makes a new device behind the same link.
+class EndToEndReplug : public EndToEnd {
+ protected:
+  std::string PortsEntry() override {
+    link_ = data_.path().toStdString() + "/ttyMTE";
+    Repoint(device_);
+    return link_;
+  }
+  // Replaces the link in one step, as udev does.
+  void Repoint(const std::string& device) const {
+    const std::string fresh = link_ + ".new";
+    QFile::remove(QString::fromStdString(fresh));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(device), QString::fromStdString(fresh)));
+    ASSERT_EQ(std::rename(fresh.c_str(), link_.c_str()), 0);
+  }
+  std::string link_;
+};
+
+TEST_F(EndToEndReplug, DeviceLostMidEchoTestThenBackBehindItsLinkIsChosenAgainAndFound) {
+  QAbstractButton* port = PortItem(QString::number(PortNumber));
+  ASSERT_NE(port, nullptr);
+  port->click();
+  Control<QAction>("SpTBXFindMTEs")->trigger();
+  ASSERT_TRUE(WaitForTrace("End of MTE Scan")) << Trace().join('\n').toStdString();
+  Control<QAction>("SpTBXEcho")->trigger();
+  ASSERT_TRUE(RunEventsUntil([&] { return sim_.Position("tx J3 AY") >= 0; }, StepTimeoutMs));
+
+  sim_.Kill();
+  ASSERT_TRUE(WaitForTrace("Echo test ended: serial port lost")) << Trace().join('\n').toStdString();
+  const QStringList lost = Trace();
+  EXPECT_EQ(lost.filter("lost").size(), 2) << "told once, and the echo test ended once";
+  EXPECT_TRUE(lost.filter(QRegularExpression("^\\*\\*\\* Serial port COM42 lost: ")).size() == 1)
+      << lost.join('\n').toStdString();
+  EXPECT_FALSE(Control<QAction>("SpTBXFindMTEs")->isEnabled());
+  RunEventsFor(500);
+  EXPECT_EQ(Trace().size(), lost.size()) << "nothing more is written while no port is open";
+
+  SimProcess second{{"--units", "3"}};
+  const std::string device = second.WaitForDevice();
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u) << "telvane-sim printed '" << device << "'";
+  Repoint(device);
+  EXPECT_TRUE(port->isChecked()) << "the lost port's item stays chosen";
+  port->click();
+  ASSERT_TRUE(WaitForTrace("Using COM42"));
+  Control<QAction>("SpTBXFindMTEs")->trigger();
+  ASSERT_TRUE(RunEventsUntil([&] { return Trace().filter("End of MTE Scan").size() == 2; },
+                             StepTimeoutMs))
+      << Trace().join('\n').toStdString();
+  EXPECT_TRUE(second.Said("rx 010B$AI -> J1, J2, J3")) << second.Transcript();
+  EXPECT_EQ(Trace().filter("Here").size(), 6);
+  EXPECT_LT(second.Position("rx 0101$ST 121203"), 0) << "no echo frame of the lost line reaches the new one";
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 // What an operator gets for a command line no network can be: a one-line reason, exit code 2,

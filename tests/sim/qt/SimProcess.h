@@ -30,6 +30,11 @@ class SimProcess {
                    StepTimeoutMs);
     return lines_.empty() ? std::string() : lines_.front();
   }
+  // Ends it at once, as pulling the adapter would end the line.
+  void Kill() {
+    process_.kill();
+    process_.waitForFinished(StepTimeoutMs);
+  }
   // Ends it as Ctrl-C would and collects what it says last. Its exit code, -1 for a crash.
   int Stop() {
     if (process_.state() != QProcess::NotRunning) {
