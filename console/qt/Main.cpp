@@ -88,6 +88,9 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
 }
 
 TfrmMain::~TfrmMain() {
+  // Destroying the child widgets moves the focus, and a spin edit losing it would run its
+  // handler on a window that is no longer whole: the children stop talking to it first.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   model_.SetOnChange(nullptr);
   model_.SetOnMessage(nullptr);
   if (waitCursor_) QApplication::restoreOverrideCursor();
