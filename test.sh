@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest: the normal build in
-# build/, the Qt-free core again with address and undefined-behaviour sanitizers in
-# build/asan/, and the fuzz targets replaying their seed corpora in build/fuzz/. The exit
+# build/, everything again (the Qt parts too, offscreen) with address and undefined-behaviour
+# sanitizers in build/asan/, and the fuzz targets replaying their seed corpora in build/fuzz/. The exit
 # status is the result. It configures build/ exactly as run.sh does (the presets hold every
 # option), so switching between the two rebuilds nothing already built.
 set -euo pipefail

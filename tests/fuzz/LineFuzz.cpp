@@ -21,6 +21,7 @@
 
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
+#include "tests/fuzz/SteppedInput.h"
 #include "tests/support/MemoryPort.h"
 #include "tests/support/Replies.h"
 #include "tests/support/VirtualClock.h"
@@ -246,33 +247,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Session program;
   program.Start(data[0]);
   program.Check();
-  std::string chunk;
-  auto deliver = [&] {
-    if (chunk.empty()) return;
-    program.port.Receive(chunk);
-    chunk.clear();
-  };
-  for (std::size_t i = 1; i < size; ++i) {
-    const auto byte = data[i];
-    if (byte != 0xFF || i + 1 == size) {
-      chunk += static_cast<char>(byte);
-      continue;
-    }
-    const auto order = data[++i];
-    if (order == 0xFF) {
-      chunk += static_cast<char>(order);
-      continue;
-    }
-    deliver();
-    if (order < 0x40)
-      program.clock.Advance((order + 1) * 25);
-    else if (order < 0x80)
-      program.clock.Advance((order - 0x3F) * 1000);
-    else
-      program.Command(order - 0x80);
-    program.Check();
-  }
-  deliver();
+  ReadSteppedInput(
+      data, size, [&](const std::string& bytes) { program.port.Receive(bytes); },
+      [&](std::uint8_t order) {
+        if (order < 0x40)
+          program.clock.Advance((order + 1) * 25);
+        else if (order < 0x80)
+          program.clock.Advance((order - 0x3F) * 1000);
+        else
+          program.Command(order - 0x80);
+        program.Check();
+      });
   program.Check();
   program.clock.RunUntilIdle(2000);
   program.Check();

@@ -16,6 +16,7 @@
 
 #include "link/Frame.h"
 #include "sim/Network.h"
+#include "tests/fuzz/SteppedInput.h"
 #include "tests/support/VirtualClock.h"
 
 namespace telvane::fuzz {
@@ -72,29 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.find_first_of("\r\n") != std::string::npos) Fail("monitor line broken: " + line);
   });
 
-  std::string chunk;
-  auto deliver = [&] {
-    if (chunk.empty()) return;
-    network.Receive(chunk);
-    chunk.clear();
-    CheckBounds(network);
-  };
-  for (std::size_t i = 1; i < size; ++i) {
-    const auto byte = data[i];
-    if (byte != 0xFF || i + 1 == size) {
-      chunk += static_cast<char>(byte);
-      continue;
-    }
-    const auto order = data[++i];
-    if (order == 0xFF) {
-      chunk += static_cast<char>(order);
-      continue;
-    }
-    deliver();
-    clock.Advance(order + 1);
-    CheckBounds(network);
-  }
-  deliver();
+  ReadSteppedInput(
+      data, size,
+      [&](const std::string& bytes) {
+        network.Receive(bytes);
+        CheckBounds(network);
+      },
+      [&](std::uint8_t order) {
+        clock.Advance(order + 1);
+        CheckBounds(network);
+      });
   clock.RunUntilIdle(100000);
   CheckBounds(network);
   return 0;
