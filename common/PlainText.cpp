@@ -8,9 +8,9 @@ namespace {
 
 bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// The length of the well-formed UTF-8 character at the start of `bytes` (overlong forms and
-// surrogates excluded), or 0 when it does not start with one.
-std::size_t CharacterLength(std::string_view bytes) {
+}  // namespace
+
+std::size_t Utf8CharacterLength(std::string_view bytes) {
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char lead = at(0);
   if (lead < 0x80) return 1;
@@ -29,6 +29,8 @@ std::size_t CharacterLength(std::string_view bytes) {
   return length;
 }
 
+namespace {
+
 // C0 controls but the tab, DEL, and the C1 controls (U+0080 to U+009F).
 bool IsControl(std::string_view character) {
   const auto lead = static_cast<unsigned char>(character[0]);
@@ -40,7 +42,7 @@ bool IsControl(std::string_view character) {
 
 bool IsPlainText(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t length = CharacterLength(bytes.substr(i));
+    std::size_t length = Utf8CharacterLength(bytes.substr(i));
     if (length == 0 || IsControl(bytes.substr(i, length))) return false;
     i += length;
   }
@@ -51,7 +53,7 @@ std::string Readable(std::string_view bytes, std::size_t limit) {
   std::string shown;
   std::size_t i = 0;
   while (i < bytes.size() && i < limit) {
-    std::size_t length = CharacterLength(bytes.substr(i));
+    std::size_t length = Utf8CharacterLength(bytes.substr(i));
     if (length == 0 || IsControl(bytes.substr(i, length))) {
       // A control character of two bytes shows both.
       std::size_t shownBytes = length == 0 ? 1 : length;

@@ -8,6 +8,10 @@
 
 namespace telvane {
 
+// The length of the well-formed UTF-8 character at the start of `bytes` (overlong forms,
+// surrogates and codes past U+10FFFF excluded), or 0 when it does not start with one.
+std::size_t Utf8CharacterLength(std::string_view bytes);
+
 // Whether the bytes are UTF-8 without control characters (a tab excepted).
 bool IsPlainText(std::string_view bytes);
 

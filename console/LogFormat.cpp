@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/PlainText.h"
 #include "common/Text.h"
 
 namespace telvane {
@@ -41,35 +42,14 @@ std::optional<std::pair<std::uint32_t, std::size_t>> TokenAt(std::string_view te
   return std::pair{static_cast<std::uint32_t>(*code), std::size_t{6}};
 }
 
-// The UTF-8 sequence at the start of `text`: its code point and length; nothing when the
-// sequence is malformed, overlong or cut short.
-std::optional<std::pair<std::uint32_t, std::size_t>> CodePointAt(std::string_view text) {
+// The code of the well-formed UTF-8 character of `length` bytes at the start of `text` when it
+// is below 256: only those can be a control character or a token's "<".
+std::optional<std::uint32_t> Latin1CodeAt(std::string_view text, std::size_t length) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return std::pair{std::uint32_t{lead}, std::size_t{1}};
-  const std::size_t extra = lead >= 0xC2 && lead < 0xE0   ? 1
-                            : lead >= 0xE0 && lead < 0xF0 ? 2
-                            : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                          : 0;
-  if (extra == 0 || text.size() <= extra) return std::nullopt;
-  std::uint32_t code = lead & (0x3F >> extra);
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
-  static constexpr std::uint32_t Least[] = {0, 0x80, 0x800, 0x10000};
-  if (code < Least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-    return std::nullopt;
-  return std::pair{code, extra + 1};
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  if (length == 1) return lead;
+  if (length == 2 && lead < 0xC4)
+    return ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -84,23 +64,20 @@ std::string Readable(std::string_view line) {
   std::string out;
   out.reserve(line.size() + 16);
   for (std::size_t i = 0; i < line.size();) {
-    auto sequence = CodePointAt(line.substr(i));
-    if (!sequence) {
+    const std::string_view rest = line.substr(i);
+    const std::size_t length = Utf8CharacterLength(rest);
+    if (length == 0) {
       // Not UTF-8: the byte as the ISO 8859-1 character of its value.
-      const auto byte = static_cast<unsigned char>(line[i++]);
-      if (IsControl(byte))
-        out += Token(byte);
-      else
-        AppendUtf8(out, byte);
+      const auto byte = static_cast<unsigned char>(rest[0]);
+      out += IsControl(byte) ? Token(byte) : Latin1ToUtf8(rest.substr(0, 1));
+      ++i;
       continue;
     }
-    const auto [code, length] = *sequence;
-    if (IsControl(code))
-      out += Token(code);
-    else if (code == '<' && TokenAt(line.substr(i)))
-      out += Token(code);
+    const auto code = Latin1CodeAt(rest, length);
+    if (code && (IsControl(*code) || (*code == '<' && TokenAt(rest))))
+      out += Token(*code);
     else
-      out.append(line.substr(i, length));
+      out.append(rest.substr(0, length));
     i += length;
   }
   return out;
@@ -111,7 +88,7 @@ std::string FromReadable(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     if (auto token = text[i] == '<' ? TokenAt(text.substr(i)) : std::nullopt) {
-      AppendUtf8(out, token->first);
+      out += Latin1ToUtf8(std::string(1, static_cast<char>(token->first)));
       i += token->second;
     } else {
       out += text[i++];
