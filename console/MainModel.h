@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/Translator.h"
-#include "console/LinkStatsTable.h"
-#include "console/LogFormat.h"
+#include "reports/LinkStatsTable.h"
+#include "record/LogFormat.h"
 #include "engine/MainWindow.h"
 #include "link/Frame.h"
 

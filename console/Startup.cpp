@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/FileVerInf.h"
-#include "console/DataPath.h"
+#include "settings/DataPath.h"
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
 

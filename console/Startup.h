@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "console/Languages.h"
-#include "console/Settings.h"
+#include "settings/Languages.h"
+#include "settings/Settings.h"
 
 namespace telvane {
 

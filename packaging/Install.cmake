@@ -25,8 +25,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.md DESTINATION ${TELVANE_GUI
 configure_file(${PROJECT_SOURCE_DIR}/docs/user-guide.md ${PROJECT_BINARY_DIR}/user-guide.md COPYONLY)
 
 # The built-in translations, as examples a translator starts "Telvane.sib" from.
-if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/console/translations)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/translations/
+if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/settings/translations)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/settings/translations/
           DESTINATION ${CMAKE_INSTALL_DATADIR}/telvane/translations FILES_MATCHING PATTERN "*.sib")
 endif()
 

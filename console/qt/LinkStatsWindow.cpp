@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "console/qt/LinkStatsChart.h"
+#include "reports/qt/LinkStatsChart.h"
 
 namespace telvane {
 

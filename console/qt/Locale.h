@@ -2,7 +2,7 @@
 // What start-up needs of the user's locale, read through Qt.
 #include <string>
 
-#include "console/LogFormat.h"
+#include "record/LogFormat.h"
 
 namespace telvane {
 

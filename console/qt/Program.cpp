@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <exception>
 
-#include "console/DataPath.h"
-#include "console/LogFiles.h"
+#include "settings/DataPath.h"
+#include "record/LogFiles.h"
 #include "console/qt/Help.h"
 #include "console/qt/Locale.h"
 

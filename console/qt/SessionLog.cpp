@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "console/LogFiles.h"
+#include "record/LogFiles.h"
 #include "console/qt/Locale.h"
 
 namespace telvane {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "common/Translator.h"
-#include "console/TranslationFile.h"
+#include "settings/TranslationFile.h"
 
 namespace telvane::fuzz {
 namespace {

@@ -9,7 +9,11 @@
 #      sim/         common/ link/ sim/        it stands for the units and sees only the wire
 #      engine/      common/ link/ engine/     the window only through engine/MainWindow.h
 #      operations/  common/ link/ engine/ operations/
-#      console/     common/ link/ engine/ operations/ console/
+#      settings/    common/ settings/         files and languages, nothing of the line
+#      record/      common/ settings/ record/
+#      reports/     common/ link/ engine/ operations/ reports/
+#      console/     everything above but headless/ and sim/
+#      headless/    everything above but sim/
 set -u
 root=${1:?usage: core_guard.sh ROOT}
 
@@ -20,12 +24,16 @@ rooms_below() {
     sim) echo "common link sim" ;;
     engine) echo "common link engine" ;;
     operations) echo "common link engine operations" ;;
-    console) echo "common link engine operations console" ;;
+    settings) echo "common settings" ;;
+    record) echo "common settings record" ;;
+    reports) echo "common link engine operations reports" ;;
+    console) echo "common link engine operations settings record reports console" ;;
+    headless) echo "common link engine operations settings record reports console headless" ;;
   esac
 }
 
 qt_or_clock='#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|qt[A-Za-z]*/)|(steady|system|high_resolution)_clock::now|sleep_for|sleep_until|usleep|nanosleep|gettimeofday|clock_gettime'
-room_include='#[[:space:]]*include[[:space:]]*"(common|link|sim|engine|operations|console)/'
+room_include='#[[:space:]]*include[[:space:]]*"(common|link|sim|engine|operations|settings|record|reports|console|headless)/'
 
 status=0
 while IFS= read -r -d '' file; do

@@ -2,7 +2,7 @@
 // faulty unit shows up in its own figure, and the healthy ones beside it stay clean.
 #include <gtest/gtest.h>
 
-#include "console/LinkStatsTable.h"
+#include "reports/LinkStatsTable.h"
 #include "tests/sim/SimBench.h"
 
 namespace telvane::testing {

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "console/qt/Led.h"
-#include "console/qt/LinkStatsChart.h"
+#include "reports/qt/LinkStatsChart.h"
 #include "console/qt/LinkStatsWindow.h"
 #include "console/qt/Main.h"
 #include "tests/qt/EventLoop.h"

@@ -15,7 +15,7 @@
 #include <csignal>
 #endif
 
-#include "console/LogFiles.h"
+#include "record/LogFiles.h"
 #include "console/qt/Locale.h"
 #include "console/qt/SessionLog.h"
 

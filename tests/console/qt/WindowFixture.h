@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Languages.h"
+#include "settings/Languages.h"
 #include "console/qt/Main.h"
 #include "engine/MTEs.h"
 #include "tests/support/MemoryPort.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "console/LogFormat.h"
+#include "record/LogFormat.h"
 #include "console/qt/Program.h"
 #include "tests/qt/EventLoop.h"
 #include "tests/sim/qt/SimProcess.h"

@@ -1,0 +1,67 @@
+// Telvane: answers --help and --version, refuses what it does not understand, runs the headless
+// echo test, or runs the program until its window is closed.
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "headless/CommandLine.h"
+#include "headless/EchoTestOptions.h"
+#include "headless/qt/EchoTestCommand.h"
+#include "console/qt/Program.h"
+
+namespace {
+
+QtMessageHandler qtMessages = nullptr;
+std::string displayTrouble;
+
+// Qt aborts when no platform plugin can reach a display. While the application object is made,
+// that ends the program with one line and status 1 instead; Qt's warning about the display
+// becomes that line.
+void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains("could not connect to display")) {
+    displayTrouble = message.toStdString();
+    return;
+  }
+  // What follows the display's failure only repeats it.
+  if (!displayTrouble.empty() && type != QtFatalMsg) return;
+  if (type != QtFatalMsg) {
+    qtMessages(type, context, message);
+    return;
+  }
+  std::cerr << "telvane: no display: "
+            << (displayTrouble.empty() ? message.toStdString() : displayTrouble) << std::endl;
+  std::_Exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  using namespace telvane;
+  // The command line is answered before any window (or display) is needed.
+  if (const auto answered = HandleCommandLine(argc, argv)) {
+    (answered->ExitCode == 0 ? std::cout : std::cerr) << answered->Output;
+    return answered->ExitCode;
+  }
+  if (IsEchoTestCommand(argc, argv)) return RunEchoTestCommand(argc, argv);
+#if !defined(_WIN32) && !defined(__APPLE__)
+  if (const auto reason = NoDisplayReason(argc, argv,
+                                          {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                           std::getenv("WAYLAND_DISPLAY")})) {
+    std::cerr << "telvane: " << *reason << '\n';
+    return 1;
+  }
+#endif
+  qtMessages = qInstallMessageHandler(WhileStarting);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(qtMessages);
+  QApplication::setApplicationName("Telvane");
+
+  Program program;
+  program.Start(QCoreApplication::applicationFilePath().toStdString());
+  program.Show();
+  const int result = app.exec();
+  // Closing the window has saved already; this covers a loop ended some other way.
+  program.Close();
+  return result;
+}
