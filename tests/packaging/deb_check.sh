@@ -57,7 +57,7 @@ contents() {
     usr/share/icons/hicolor/scalable/apps/telvane.svg
     usr/share/metainfo/io.telvane.Telvane.metainfo.xml
   )
-  for sib in "$source"/console/translations/*.sib; do
+  for sib in "$source"/settings/translations/*.sib; do
     expected+=("usr/share/telvane/translations/$(basename "$sib")")
   done
   for path in "${expected[@]}"; do
