@@ -6,6 +6,7 @@
 #include "common/Text.h"
 #include "console/MainCaptions.h"
 #include "console/MainTexts.h"
+#include "reports/CheckReportTexts.h"
 #include "engine/MTEs.h"
 
 namespace telvane {
@@ -21,6 +22,7 @@ std::string UnitLabel(std::string_view stem, int n) {
 MainModel::MainModel() {
   LoadMainTexts(siLangRT1);
   LoadMainCaptions(siLangRT1);
+  LoadCheckReportTexts(siLangRT1);
   // The texts stored in the window design; start-up replaces them (ShowStartState).
   LEDs.fill(LedColour::Red);
   for (int n = 1; n <= MaxUnits; ++n) {

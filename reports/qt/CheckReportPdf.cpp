@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -104,6 +105,13 @@ QString AwardCell(const CheckedUnit& unit, const Translator& translator) {
   return unit.Award ? Shown(*unit.Award, AwardRoom) : Word(translator, "Report.No");
 }
 
+// The verdict, coloured and in bold (the colour is not the only sign), and every reason.
+QString VerdictCells(const CheckedUnit& unit, const Translator& translator) {
+  return QStringLiteral("<td bgcolor=\"%1\"><b>%2</b></td>")
+             .arg(Colour(unit.Result), Html(VerdictText(unit.Result, translator))) +
+         Cell(Html(ReasonsText(unit.Reasons, translator)));
+}
+
 QString UnitTable(const CheckResults& results, const Translator& translator) {
   static constexpr const char* Headings[] = {
       "Report.Judge", "Report.Serial", "Report.Battery", "Report.Display", "Report.Award", "Report.Sent",
@@ -116,6 +124,11 @@ QString UnitTable(const CheckResults& results, const Translator& translator) {
   for (const CheckedUnit& unit : results.Units) {
     const LinkStatsRow& link = unit.Link;
     table += "<tr>";
+    if (!unit.Found) {
+      // A unit that never answered has no figures: its row says so and nothing else.
+      table += Number(link.Judge) + QStringLiteral("<td colspan=\"13\"></td>") + VerdictCells(unit, translator) + "</tr>";
+      continue;
+    }
     table += Number(link.Judge);
     table += Cell(Shown(link.Serial, SerialRoom));
     table += Cell(link.Battery ? QString::number(*link.Battery) : QString(), true);
@@ -130,10 +143,7 @@ QString UnitTable(const CheckResults& results, const Translator& translator) {
     table += Number(link.RttMaxMs);
     table += Number(link.Late);
     table += Number(link.BadCheck);
-    table += QStringLiteral("<td bgcolor=\"%1\"><b>%2</b></td>")
-                 .arg(Colour(unit.Result), Html(VerdictText(unit.Result, translator)));
-    table += Cell(Html(ReasonsText(unit.Reasons, translator)));
-    table += "</tr>";
+    table += VerdictCells(unit, translator) + "</tr>";
   }
   return table + "</table>";
 }
@@ -188,6 +198,11 @@ QByteArray CheckReportPdf(const CheckResults& results, const Translator& transla
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
+    // Laid out on the writer's own page and resolution, so the margins are the page layout's
+    // and the text is measured as it is printed.
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
+    document.setDocumentMargin(0);
     document.setHtml(CheckReportHtml(results, translator));
     document.print(&writer);
   }
