@@ -1,5 +1,6 @@
 #include "reports/qt/SaveCheckReport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -57,7 +58,11 @@ std::string ChosenPdf(const QString& chosen) {
 }  // namespace
 
 std::string CheckReportFileName(const CheckResults& results) {
-  return "telvane-check-" + results.FileStamp + ".pdf";
+  // A check always has its stamp; results put together elsewhere get the time of the save.
+  const std::string stamp = results.FileStamp.empty()
+                                ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm")).toStdString()
+                                : results.FileStamp;
+  return "telvane-check-" + stamp + ".pdf";
 }
 
 CheckReportFiles CheckReportFilesFor(const std::string& pdfPath) {

@@ -149,15 +149,29 @@ TEST_F(CheckReportPdfTest, EveryUnitsRowTheLineAndTheVerdictReadBackInEachLangua
   EXPECT_NE(LineWith(failing, {"E8N142", "35", "warning", "battery weak (35)"}), "") << failing.toStdString();
 }
 
+// Chinese needs a font of its own beside the Latin one: each is embedded, so the page prints
+// the same on a machine that lacks it, and its title reads back.
 TEST_F(CheckReportPdfTest, EveryFontIsEmbeddedAndThePaperFollowsTheLocale) {
-  const QByteArray a4 = CheckReportPdf(SampleCheck(), ReportTranslator(German), QLocale(QLocale::German, QLocale::Germany));
-  const QByteArray letter = CheckReportPdf(SampleCheck(), ReportTranslator(Translator::English),
-                                           QLocale(QLocale::English, QLocale::UnitedStates));
-  for (const auto& [name, bytes, size] : {std::tuple{"a4.pdf", a4, QString("(A4)")},
-                                          std::tuple{"letter.pdf", letter, QString("(letter)")}}) {
-    QFile file(folder.filePath(name));
+  constexpr int Chinese = 13;
+  const struct {
+    const char* name;
+    int language;
+    QLocale locale;
+    QString paper, title;
+  } cases[] = {
+      {"german.pdf", German, QLocale(QLocale::German, QLocale::Germany), "(A4)",
+       "Bereitschaftsprüfung der Kampfrichtergeräte"},
+      {"english-us.pdf", Translator::English, QLocale(QLocale::English, QLocale::UnitedStates), "(letter)",
+       "Readiness check of the judges' units"},
+      {"english-ca.pdf", Translator::English, QLocale(QLocale::English, QLocale::Canada), "(letter)",
+       "Readiness check of the judges' units"},
+      {"chinese.pdf", Chinese, QLocale(QLocale::Chinese, QLocale::China), "(A4)",
+       QString::fromUtf8("\xE8\xA3\x81\xE5\x88\xA4\xE7\xBB\x88\xE7\xAB\xAF")},
+  };
+  for (const auto& c : cases) {
+    QFile file(folder.filePath(c.name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    file.write(CheckReportPdf(SampleCheck(), ReportTranslator(c.language), c.locale));
     file.close();
     const ToolRun fonts = Poppler("pdffonts", {file.fileName()});
     ASSERT_EQ(fonts.exitCode, 0);
@@ -166,9 +180,11 @@ TEST_F(CheckReportPdfTest, EveryFontIsEmbeddedAndThePaperFollowsTheLocale) {
     // The columns "emb sub uni" of each font: "yes" for embedded.
     const qsizetype embColumn = lines[0].indexOf("emb");
     for (qsizetype i = 2; i < lines.size(); ++i)
-      EXPECT_EQ(lines[i].mid(embColumn, 3), "yes") << name << ": " << lines[i].toStdString();
+      EXPECT_EQ(lines[i].mid(embColumn, 3), "yes") << c.name << ": " << lines[i].toStdString();
     const ToolRun info = Poppler("pdfinfo", {file.fileName()});
-    EXPECT_TRUE(info.out.contains(size)) << name << ": " << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(c.paper)) << c.name << ": " << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("Pages:           1")) << c.name << ": " << info.out.toStdString();
+    EXPECT_TRUE(TextOf(file.fileName()).contains(c.title)) << c.name;
   }
 }
 
