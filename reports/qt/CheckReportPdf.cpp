@@ -170,14 +170,15 @@ QPageSize PaperFor(const QLocale& locale) {
   return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
 }
 
-}  // namespace
-
+// The page as HTML for QTextDocument; every outside text escaped and made printable.
 QString CheckReportHtml(const CheckResults& results, const Translator& translator) {
   return "<html><body><h2>" + Word(translator, "Report.Title") + "</h2>" + Header(results, translator) + "<br>" +
          VerdictBand(results, translator) + "<h3>" + Word(translator, "Report.Units") + "</h3>" +
          UnitTable(results, translator) + LineFiguresTable(results, translator) + Signatures(results, translator) +
          "</body></html>";
 }
+
+}  // namespace
 
 QByteArray CheckReportPdf(const CheckResults& results, const Translator& translator, const QLocale& locale) {
   QByteArray bytes;
