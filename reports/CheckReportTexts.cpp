@@ -58,6 +58,7 @@ void LoadCheckReportTexts(Translator& translator) {
       {"Report.Cancel", "Cancel"},
       {"Report.SaveFailed", "The report could not be saved."},
       {"Report.SaveAgain", "The results are kept: save again, to another folder if need be."},
+      {"Report.Unexpected", "not expected"},
   };
   translator.SetEnglish(kEnglish);
 }

@@ -105,11 +105,15 @@ QString AwardCell(const CheckedUnit& unit, const Translator& translator) {
   return unit.Award ? Shown(*unit.Award, AwardRoom) : Word(translator, "Report.No");
 }
 
-// The verdict, coloured and in bold (the colour is not the only sign), and every reason.
-QString VerdictCells(const CheckedUnit& unit, const Translator& translator) {
+// The verdict, coloured and in bold (the colour is not the only sign), and every reason; a
+// unit that answered although the operator did not list it is said to be unexpected.
+QString VerdictCells(const CheckedUnit& unit, bool listed, const Translator& translator) {
+  QString reasons = Html(ReasonsText(unit.Reasons, translator));
+  if (listed && unit.Found && !unit.Expected)
+    reasons = "<i>" + Word(translator, "Report.Unexpected") + "</i>" + (reasons.isEmpty() ? "" : "; " + reasons);
   return QStringLiteral("<td bgcolor=\"%1\"><b>%2</b></td>")
              .arg(Colour(unit.Result), Html(VerdictText(unit.Result, translator))) +
-         Cell(Html(ReasonsText(unit.Reasons, translator)));
+         Cell(reasons);
 }
 
 QString UnitTable(const CheckResults& results, const Translator& translator) {
@@ -121,12 +125,14 @@ QString UnitTable(const CheckResults& results, const Translator& translator) {
                   "style=\"border-collapse:collapse; border-color:#808080;\"><thead><tr>";
   for (const char* heading : Headings) table += "<th bgcolor=\"#e8e8e8\">" + Word(translator, heading) + "</th>";
   table += "</tr></thead>";
+  // Without a list of expected judges every unit found is simply a unit of the line.
+  const bool listed = results.ExpectedCount > 0;
   for (const CheckedUnit& unit : results.Units) {
     const LinkStatsRow& link = unit.Link;
     table += "<tr>";
     if (!unit.Found) {
       // A unit that never answered has no figures: its row says so and nothing else.
-      table += Number(link.Judge) + QStringLiteral("<td colspan=\"13\"></td>") + VerdictCells(unit, translator) + "</tr>";
+      table += Number(link.Judge) + QStringLiteral("<td colspan=\"13\"></td>") + VerdictCells(unit, listed, translator) + "</tr>";
       continue;
     }
     table += Number(link.Judge);
@@ -143,7 +149,7 @@ QString UnitTable(const CheckResults& results, const Translator& translator) {
     table += Number(link.RttMaxMs);
     table += Number(link.Late);
     table += Number(link.BadCheck);
-    table += VerdictCells(unit, translator) + "</tr>";
+    table += VerdictCells(unit, listed, translator) + "</tr>";
   }
   return table + "</table>";
 }

@@ -147,6 +147,16 @@ TEST_F(CheckReportPdfTest, EveryUnitsRowTheLineAndTheVerdictReadBackInEachLangua
   const QString failing = TextOf(Write(SampleCheck(), Translator::English));
   EXPECT_NE(LineWith(failing, {"E8N114", "not ready", "wrong check characters: 40"}), "") << failing.toStdString();
   EXPECT_NE(LineWith(failing, {"E8N142", "35", "warning", "battery weak (35)"}), "") << failing.toStdString();
+
+  // A unit that answered without being on the operator's list is said to be so, but only when
+  // there was a list.
+  CheckResults extra = SampleGoodCheck();
+  extra.Units[10].Expected = false;
+  extra.ExpectedCount = 10;
+  EXPECT_NE(LineWith(TextOf(Write(extra, Translator::English, "extra.pdf")), {"E8N177", "ready", "not expected"}), "");
+  extra.ExpectedCount = 0;
+  for (CheckedUnit& unit : extra.Units) unit.Expected = false;
+  EXPECT_FALSE(TextOf(Write(extra, Translator::English, "unlisted.pdf")).contains("not expected"));
 }
 
 // Chinese needs a font of its own beside the Latin one: each is embedded, so the page prints
