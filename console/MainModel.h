@@ -160,6 +160,8 @@ class MainModel : public MainWindow {
   // The trace as the session log writes it: each line after its time, control characters
   // readable, one line each ("Copy all", "Save trace as…").
   std::string TraceText() const;
+  // The time of each line of mmo1, index for index.
+  const std::deque<LocalTime>& TraceTimes() const { return mmo1Times_; }
   // The link figures of the statistics window, in the active language where they are text.
   std::vector<LinkStatsRow> LinkRows() const;
   LineFigures LinkLine() const;
