@@ -59,6 +59,7 @@ void LoadMainCaptions(Translator& translator) {
       {"mmo1.FilterProblems", "Only problems"},
       {"mmo1.FilterJudge", "One judge"},
       {"mmo1.FilterOff", "Filter off"},
+      {"mmo1.SpeakNew", "Speak new trace lines"},
       {"findText", "Find"},
       {"findMatchCase", "Match case"},
       {"findWholeWord", "Whole words"},

@@ -195,6 +195,13 @@ class MainModel : public MainWindow {
 
   // Console values.
   std::string BaudRate = "19200";
+  // "Speak new trace lines": assistive technology is taken to each new trace line so a screen
+  // reader reads it; off, new lines leave the reading position alone. In the settings file.
+  bool SpeakNewTraceLines = false;
+  void SetSpeakNewTraceLines(bool on) {
+    SpeakNewTraceLines = on;
+    Changed(Change::Menu);
+  }
   int EchoIntervalValue = 150;
   std::string TimeSeparatorText = ":";
 

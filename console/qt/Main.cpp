@@ -234,6 +234,8 @@ void TfrmMain::RenderMenu() {
   actions_.at("SpTBXNextDive")->setEnabled(model_.NextDiveEnabled);
   actions_.at("SpTBXEcho")->setEnabled(model_.EchoEnabled);
   actions_.at("SpTBXSubmenuCmds")->setEnabled(model_.MiscEnabled);
+  actions_.at("mmo1.SpeakNew")->setChecked(model_.SpeakNewTraceLines);
+  trace_->SetSpeakNewLines(model_.SpeakNewTraceLines);
 }
 
 void TfrmMain::RenderLanguageItems() {

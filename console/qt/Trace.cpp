@@ -365,6 +365,7 @@ void Trace::Show() {
 
 void Trace::TellAssistiveTechnology() {
   TellTextChanged(this, removed_, added_);
+  if (speakNew_ && added_ > 0 && !caret_) TellCaret(this);
   removed_ = 0;
   added_ = 0;
 }

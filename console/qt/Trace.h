@@ -78,6 +78,11 @@ class Trace : public QWidget {
   std::optional<TraceMatch> CurrentMatch() const;
   // The view stays where the operator put it while set (the find bar is open).
   void SetHeld(bool held);
+  // Assistive technology's caret follows new lines, so they are read, while set.
+  void SetSpeakNewLines(bool on) { speakNew_ = on; }
+  bool SpeakNewLines() const { return speakNew_; }
+  // The caret is on the newest line and goes with it (the operator has not moved it).
+  bool Following() const { return !caret_; }
 
   // The caret's row (none while the trace is empty) and the selected rows, first to last.
   std::optional<std::size_t> CaretRow() const;
@@ -139,6 +144,7 @@ class Trace : public QWidget {
   // Rows between the newest and the bottom of the view, while the operator looks back.
   std::size_t back_ = 0;
   bool held_ = false;
+  bool speakNew_ = false;
   // The caret and the selection's other end as line numbers for good; none: the newest line,
   // following it.
   std::optional<std::size_t> caret_;

@@ -44,9 +44,13 @@ class TraceAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     view->MoveCaret(view->RowAt(start), false);
     view->MoveCaret(view->RowAt(std::max(start, end - 1)), true);
   }
+  // While the caret follows the newest line it stands at the end of the text, after the
+  // last line break, where insertions do not reach the reader; with "Speak new trace lines"
+  // it stands at the start of the newest line and moves to each new one.
   int cursorPosition() const override {
     const auto row = View()->CaretRow();
     if (!row) return 0;
+    if (View()->Following() && !View()->SpeakNewLines()) return View()->Length();
     const int length = static_cast<int>(View()->RowText(*row).size());
     return View()->RowStart(*row) + std::clamp(View()->CaretColumn(), 0, length);
   }

@@ -72,6 +72,10 @@ void TfrmMain::BuildTrace() {
             if (frameView_ && frameView_->isVisible()) frameView_->ShowLine(CaretLine());
           }));
   BuildFilterMenu();
+  QAction* speak = AddAction(trace_, "mmo1.SpeakNew", nullptr);
+  speak->setCheckable(true);
+  connect(speak, &QAction::toggled, this,
+          Handler([this, speak] { model_.SetSpeakNewTraceLines(speak->isChecked()); }));
   connect(AddAction(trace_, "mmo1.OpenLogFolder", nullptr), &QAction::triggered, this,
           Handler([this] { QDesktopServices::openUrl(QUrl::fromLocalFile(logFolder_)); }));
   SetLogFolder({});

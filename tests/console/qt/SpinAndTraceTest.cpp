@@ -167,7 +167,8 @@ TEST_F(TraceMenuTest, RightClickMenuKeyAndShiftF10OpenTheMenuAndNoneClears) {
   model.Trace("==> Hello 1");
   const QStringList expected = {"Find…",       "Copy",        "Select all",
                                 "Copy all",    "Save trace as…", "Show times",
-                                "Show bytes…", "Filter",      "Open log folder (disabled)"};
+                                "Show bytes…", "Filter",      "Speak new trace lines",
+                                "Open log folder (disabled)"};
   EXPECT_EQ(
       MenuItems([&] {
         QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5}, trace->mapToGlobal(QPoint(5, 5)));

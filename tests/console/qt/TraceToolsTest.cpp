@@ -179,6 +179,29 @@ TEST_F(TraceToolsTest, ScreenReaderReadsLinesWordsAndFollowsTheCaret) {
   }
 }
 
+// New lines reach a screen reader only when asked for: off, the reading position stays where
+// it is (the end of the text, or the line the operator moved to); on, it goes to each new line.
+TEST_F(TraceToolsTest, NewLinesMoveTheReadingPositionOnlyWhenAskedTo) {
+  Lines({"first", "second"});
+  QAccessibleTextInterface* text = Text();
+  EXPECT_EQ(text->cursorPosition(), text->characterCount());
+  Lines({"third"});
+  EXPECT_EQ(text->cursorPosition(), text->characterCount()) << "after the text, where nothing is read";
+  trace->setFocus();
+  QTest::keyClick(trace, Qt::Key_Up);
+  const int reading = text->cursorPosition();
+  Lines({"fourth"});
+  EXPECT_EQ(text->cursorPosition(), reading) << "a line the operator moved to stays";
+  QTest::keyClick(trace, Qt::Key_End);
+  Trigger("mmo1.SpeakNew");
+  EXPECT_TRUE(model.SpeakNewTraceLines);
+  Lines({"fifth"});
+  int start = 0, end = 0;
+  EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end), "fifth\n");
+  Trigger("mmo1.SpeakNew");
+  EXPECT_FALSE(model.SpeakNewTraceLines);
+}
+
 // Run with TELVANE_TRACE_SCREENSHOT=<file.png> (under xvfb-run) to save the window with the
 // find bar, a filter and the byte view; the user guide's picture is made this way.
 TEST_F(TraceToolsTest, GuidePictureShowsFindFilterAndBytes) {
