@@ -8,12 +8,6 @@ namespace telvane {
 
 namespace {
 
-// Lines of plain printable ASCII without "<" are shown as they are; most trace lines are, and
-// they are searched without a copy.
-bool ShownAsItIs(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return c >= 32 && c < 127 && c != '<'; });
-}
-
 // Folding for a search that ignores case: ASCII and the Latin-1 letters (two-byte UTF-8
 // "C3 80" to "C3 9E", except the multiplication sign), each to its small letter in place so
 // positions stay the same.
@@ -46,6 +40,10 @@ std::string Fill(std::string_view pattern, std::string_view first, std::string_v
 }
 
 }  // namespace
+
+bool ShownAsItIs(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c >= 32 && c < 127 && c != '<'; });
+}
 
 std::string ShownTraceLine(std::string_view line) {
   return ShownAsItIs(line) ? std::string(line) : Readable(line);

@@ -31,6 +31,8 @@ struct TraceMatch {
 
 // The shown form of a trace line: the log's form without its time.
 std::string ShownTraceLine(std::string_view line);
+// Whether a line is shown as it is: printable ASCII without "<", as most trace lines are.
+bool ShownAsItIs(std::string_view line);
 
 class TraceFinder {
  public:

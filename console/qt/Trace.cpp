@@ -68,6 +68,14 @@ std::string Trace::RowEntry(std::size_t row) const {
   return LogEntry(line < times_.size() ? times_[line] : LocalTime{}, lines_[line]);
 }
 
+// A row's length in UTF-16 characters with its line break, without building the row's text
+// for the lines of plain ASCII that most are: appending stays as cheap as the line itself.
+int Trace::RowLength(std::size_t row) const {
+  const std::string& line = lines_[LineOfRow(row)];
+  if (!showTimes_ && ShownAsItIs(line)) return static_cast<int>(line.size()) + 1;
+  return static_cast<int>(RowText(row).size()) + 1;
+}
+
 LineSource Trace::Rows() const {
   return [this](std::size_t row) { return ShownTraceLine(lines_[LineOfRow(row)]); };
 }
@@ -93,7 +101,7 @@ void Trace::Rebuild() {
   lengths_.clear();
   length_ = 0;
   for (std::size_t row = 0; row < RowCount(); ++row) {
-    lengths_.push_back(static_cast<int>(RowText(row).size()) + 1);
+    lengths_.push_back(RowLength(row));
     length_ += lengths_.back();
   }
   added_ = RowCount();
@@ -133,7 +141,7 @@ void Trace::Appended() {
     shown_.push_back(dropped_ + line);
   }
   const std::size_t row = RowCount() - 1;
-  lengths_.push_back(static_cast<int>(RowText(row).size()) + 1);
+  lengths_.push_back(RowLength(row));
   length_ += lengths_.back();
   added_ = std::min(added_ + 1, RowCount());
   if (finder_ && !found_.Over) {

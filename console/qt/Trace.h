@@ -127,6 +127,7 @@ class Trace : public QWidget {
   std::optional<std::size_t> RowOfLine(std::size_t absolute) const;
   std::size_t Absolute(std::size_t row) const { return dropped_ + LineOfRow(row); }
   QString Stamp(std::size_t line) const;
+  int RowLength(std::size_t row) const;
   LineSource Rows() const;
   void TellAssistiveTechnology();
 
