@@ -34,22 +34,26 @@ bool WordByte(char c) {
 // `pattern` with "%1" and "%2" replaced.
 std::string Fill(std::string_view pattern, std::string_view first, std::string_view second) {
   std::string text(pattern);
-  for (const auto& [mark, value] : {std::pair{std::string_view("%1"), first}, std::pair{std::string_view("%2"), second}})
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  for (const auto& [mark, value] :
+       {std::pair{std::string_view("%1"), first}, std::pair{std::string_view("%2"), second}})
+    if (const auto at = text.find(mark); at != std::string::npos)
+      text.replace(at, mark.size(), value);
   return text;
 }
 
 }  // namespace
 
 bool ShownAsItIs(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return c >= 32 && c < 127 && c != '<'; });
+  return std::all_of(line.begin(), line.end(),
+                     [](char c) { return c >= 32 && c < 127 && c != '<'; });
 }
 
 std::string ShownTraceLine(std::string_view line) {
   return ShownAsItIs(line) ? std::string(line) : Readable(line);
 }
 
-TraceFinder::TraceFinder(std::string_view text, FindOptions options) : needle_(text), options_(options) {
+TraceFinder::TraceFinder(std::string_view text, FindOptions options)
+    : needle_(text), options_(options) {
   if (!options_.MatchCase) Fold(needle_);
 }
 
@@ -120,8 +124,8 @@ std::string GroupedNumber(std::size_t number) {
 
 std::string MatchCountText(const FindResult& result, const std::optional<TraceMatch>& current,
                            std::string_view of, std::string_view over) {
-  const std::string total = result.Over ? Fill(over, GroupedNumber(FindLimit), {})
-                                        : GroupedNumber(result.Matches.size());
+  const std::string total =
+      result.Over ? Fill(over, GroupedNumber(FindLimit), {}) : GroupedNumber(result.Matches.size());
   if (!current) return Fill(of, "0", total);
   const auto at = std::lower_bound(result.Matches.begin(), result.Matches.end(), *current);
   if (at == result.Matches.end() || *at != *current) return total;

@@ -16,8 +16,8 @@ constexpr std::string_view ReceivedMark = "<==== ";
 // The program's own lines that tell of something gone wrong on the line or in the program:
 // its error lines start with "*** ", the rest name what happened.
 constexpr std::array<std::string_view, 10> ProblemWords = {
-    "not sent", " lost", "lost ", " late", "timeout", "timed out", "noise",
-    "wrong check", "dropped", "Failed"};
+    "not sent",  " lost", "lost ",       " late",   "timeout",
+    "timed out", "noise", "wrong check", "dropped", "Failed"};
 
 bool IsProblemText(std::string_view line) {
   if (line.starts_with("*** ")) return true;
@@ -64,7 +64,8 @@ bool FrameCheckWrong(std::string_view frame) {
   const std::string bytes = Utf8ToLatin1(frame);
   const auto eot = bytes.find(EOT);
   if (eot == std::string::npos || eot + 1 >= bytes.size()) return true;
-  return static_cast<std::uint8_t>(bytes[eot + 1]) != GetCRC(std::string_view(bytes).substr(0, eot + 1));
+  return static_cast<std::uint8_t>(bytes[eot + 1]) !=
+         GetCRC(std::string_view(bytes).substr(0, eot + 1));
 }
 
 }  // namespace
@@ -101,7 +102,8 @@ bool TraceFilter::Shows(const TraceLineKind& kind) const {
   return !ProblemsOnly || kind.Problem;
 }
 
-std::vector<std::size_t> ShownLines(const std::deque<std::string>& lines, const TraceFilter& filter) {
+std::vector<std::size_t> ShownLines(const std::deque<std::string>& lines,
+                                    const TraceFilter& filter) {
   std::vector<std::size_t> shown;
   shown.reserve(filter.Active() ? lines.size() / 4 : lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i)

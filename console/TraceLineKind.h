@@ -41,6 +41,7 @@ struct TraceFilter {
 };
 
 // The positions of the lines `filter` shows, in order.
-std::vector<std::size_t> ShownLines(const std::deque<std::string>& lines, const TraceFilter& filter);
+std::vector<std::size_t> ShownLines(const std::deque<std::string>& lines,
+                                    const TraceFilter& filter);
 
 }  // namespace telvane

@@ -16,10 +16,19 @@ QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 // The caption key of each field name the frame description uses.
 const char* FieldKey(const std::string& name) {
   static constexpr std::array<std::pair<std::string_view, const char*>, 14> Keys = {{
-      {"SOH", "fldSOH"}, {"address", "fldAddress"}, {"kind", "fldKind"}, {"code", "fldCode"},
-      {"length", "fldLength"}, {"STX", "fldSTX"}, {"payload", "fldPayload"},
-      {"award", "fldAward"}, {"battery", "fldBattery"}, {"serial code", "fldSerialCode"},
-      {"data", "fldData"}, {"EOT", "fldEOT"}, {"check character", "fldCheck"},
+      {"SOH", "fldSOH"},
+      {"address", "fldAddress"},
+      {"kind", "fldKind"},
+      {"code", "fldCode"},
+      {"length", "fldLength"},
+      {"STX", "fldSTX"},
+      {"payload", "fldPayload"},
+      {"award", "fldAward"},
+      {"battery", "fldBattery"},
+      {"serial code", "fldSerialCode"},
+      {"data", "fldData"},
+      {"EOT", "fldEOT"},
+      {"check character", "fldCheck"},
       {"after the frame", "fldAfter"},
   }};
   for (const auto& [field, key] : Keys)
@@ -60,7 +69,8 @@ void FrameView::ShowLine(const std::string& line) {
   const FrameBytes frame = DescribeFrame(*bytes);
   QString html = "<table cellspacing='0' cellpadding='3' border='1'>";
   for (const FrameField& field : frame.Fields) {
-    const std::string part = frame.Bytes.substr(std::min(field.Start, frame.Bytes.size()), field.Count);
+    const std::string part =
+        frame.Bytes.substr(std::min(field.Start, frame.Bytes.size()), field.Count);
     const QString name = text_(FieldKey(field.Name));
     QString row = QString("<td>%1</td><td>%2</td><td><tt>%3</tt></td><td><tt>%4</tt></td>")
                       .arg(name.toHtmlEscaped())

@@ -120,8 +120,8 @@ void Trace::Appended() {
   count_ = lines_.size();
   if (lost) {
     ++dropped_;
-    const bool firstShown = filter_.Active() ? !shown_.empty() && shown_.front() < dropped_
-                                             : !lengths_.empty();
+    const bool firstShown =
+        filter_.Active() ? !shown_.empty() && shown_.front() < dropped_ : !lengths_.empty();
     if (firstShown) {
       if (filter_.Active()) shown_.pop_front();
       removed_ += lengths_.front();
@@ -154,8 +154,10 @@ void Trace::Appended() {
     }
     emit findChanged();
   }
-  if (!held_ && !(hasFocus() && caret_)) back_ = 0;
-  else if (back_ > 0) ++back_;
+  if (!held_ && !(hasFocus() && caret_))
+    back_ = 0;
+  else if (back_ > 0)
+    ++back_;
   if (!repaint_.isActive()) repaint_.start();
 }
 
@@ -250,8 +252,10 @@ void Trace::SetFind(const std::string& text, FindOptions options) {
   const std::size_t from = caret_ ? *caret_ : (RowCount() ? Absolute(ViewRows().first) : 0);
   const auto at = std::find_if(found_.Matches.begin(), found_.Matches.end(),
                                [&](const TraceMatch& m) { return m.Line >= from; });
-  if (at != found_.Matches.end()) current_ = *at;
-  else if (!found_.Matches.empty()) current_ = found_.Matches.front();
+  if (at != found_.Matches.end())
+    current_ = *at;
+  else if (!found_.Matches.empty())
+    current_ = found_.Matches.front();
   if (current_) ShowRow(*RowOfLine(current_->Line));
   emit findChanged();
   update();
@@ -361,8 +365,10 @@ void Trace::ScrollBack(long long rows) {
 
 void Trace::ShowRow(std::size_t row) {
   const auto [first, end] = ViewRows();
-  if (row < first) ScrollBack(static_cast<long long>(first - row));
-  else if (row >= end) ScrollBack(-static_cast<long long>(row - end + 1));
+  if (row < first)
+    ScrollBack(static_cast<long long>(first - row));
+  else if (row >= end)
+    ScrollBack(-static_cast<long long>(row - end + 1));
 }
 
 void Trace::Show() {
@@ -572,7 +578,8 @@ QRect Trace::CharacterRect(int offset) const {
   const int top = Margin + (filter_.Active() ? metrics.lineSpacing() : 0) +
                   static_cast<int>(row - first) * metrics.lineSpacing();
   const int x = Margin + metrics.horizontalAdvance(text.left(column));
-  const int w = column < text.size() ? metrics.horizontalAdvance(text.at(column)) : metrics.averageCharWidth();
+  const int w = column < text.size() ? metrics.horizontalAdvance(text.at(column))
+                                     : metrics.averageCharWidth();
   return {x, top, std::max(1, w), metrics.lineSpacing()};
 }
 

@@ -65,7 +65,8 @@ void TfrmMain::BuildTrace() {
           Handler([this] { SaveTrace(); }));
   QAction* times = AddAction(trace_, "mmo1.ShowTimes", nullptr);
   times->setCheckable(true);
-  connect(times, &QAction::toggled, this, Handler([this, times] { trace_->SetShowTimes(times->isChecked()); }));
+  connect(times, &QAction::toggled, this,
+          Handler([this, times] { trace_->SetShowTimes(times->isChecked()); }));
   connect(AddAction(trace_, "mmo1.ShowBytes", nullptr, QKeySequence(Qt::CTRL | Qt::Key_B)),
           &QAction::triggered, this, Handler([this] { ShowBytes(); }));
   connect(trace_, &Trace::caretMoved, this, Handler([this] {
@@ -95,8 +96,8 @@ void TfrmMain::BuildFilterMenu() {
       if (judgeItems_[static_cast<std::size_t>(unit - 1)]->isChecked()) filter.Unit = unit;
     trace_->SetFilter(filter);
   };
-  for (const char* name : {"mmo1.FilterSent", "mmo1.FilterReceived", "mmo1.FilterProgram",
-                           "mmo1.FilterProblems"}) {
+  for (const char* name :
+       {"mmo1.FilterSent", "mmo1.FilterReceived", "mmo1.FilterProgram", "mmo1.FilterProblems"}) {
     QAction* item = AddAction(menu, name, nullptr);
     item->setCheckable(true);
     connect(item, &QAction::toggled, this, Handler(apply));
@@ -118,8 +119,8 @@ void TfrmMain::BuildFilterMenu() {
       judgeItems_[static_cast<std::size_t>(unit - 1)]->setText(judge + " " + QString::number(unit));
   });
   connect(AddAction(menu, "mmo1.FilterOff", nullptr), &QAction::triggered, this, Handler([this] {
-            for (const char* name : {"mmo1.FilterSent", "mmo1.FilterReceived",
-                                     "mmo1.FilterProgram", "mmo1.FilterProblems"})
+            for (const char* name : {"mmo1.FilterSent", "mmo1.FilterReceived", "mmo1.FilterProgram",
+                                     "mmo1.FilterProblems"})
               actions_.at(name)->setChecked(false);
             for (QAction* item : judgeItems_) item->setChecked(false);
           }));
@@ -172,8 +173,8 @@ void TfrmMain::SaveTrace() {
 std::string TfrmMain::SavedTrace() const {
   if (!trace_->Filter().Active()) return model_.TraceText();
   QStringList chosen;
-  for (const char* name : {"mmo1.FilterSent", "mmo1.FilterReceived", "mmo1.FilterProgram",
-                           "mmo1.FilterProblems"})
+  for (const char* name :
+       {"mmo1.FilterSent", "mmo1.FilterReceived", "mmo1.FilterProgram", "mmo1.FilterProblems"})
     if (actions_.at(name)->isChecked()) chosen << actions_.at(name)->text();
   for (QAction* item : judgeItems_)
     if (item->isChecked()) chosen << item->text();

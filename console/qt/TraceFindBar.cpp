@@ -1,9 +1,9 @@
 #include "console/qt/TraceFindBar.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -53,9 +53,8 @@ TraceFindBar::TraceFindBar(Trace& trace, QWidget* parent)
   setTabOrder(matchCase_, wholeWord_);
 
   connect(text_, &QLineEdit::textChanged, this, [this] { Search(); });
-  connect(text_, &QLineEdit::returnPressed, this, [this] {
-    trace_.FindAgain(!(QApplication::keyboardModifiers() & Qt::ShiftModifier));
-  });
+  connect(text_, &QLineEdit::returnPressed, this,
+          [this] { trace_.FindAgain(!(QApplication::keyboardModifiers() & Qt::ShiftModifier)); });
   connect(matchCase_, &QCheckBox::toggled, this, [this] { Search(); });
   connect(wholeWord_, &QCheckBox::toggled, this, [this] { Search(); });
   connect(previous_, &QToolButton::clicked, this, [this] { trace_.FindAgain(false); });
@@ -94,8 +93,8 @@ void TraceFindBar::SetTexts(const QString& find, const QString& matchCase, const
   text_->setAccessibleName(find);
   matchCase_->setText(matchCase);
   wholeWord_->setText(wholeWord);
-  for (auto [button, text] : {std::pair{previous_, previous}, std::pair{next_, next},
-                              std::pair{close_, close}}) {
+  for (auto [button, text] :
+       {std::pair{previous_, previous}, std::pair{next_, next}, std::pair{close_, close}}) {
     button->setToolTip(text);
     button->setAccessibleName(text);
   }
@@ -107,9 +106,10 @@ void TraceFindBar::SetTexts(const QString& find, const QString& matchCase, const
 // Escape is also the window's key for Cancel All: inside the bar it closes the bar, and only
 // that, so it is claimed before the window's shortcut sees it.
 bool TraceFindBar::eventFilter(QObject* watched, QEvent* event) {
-  const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-                      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+  const bool escape =
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
   if (!escape) return QWidget::eventFilter(watched, event);
   event->accept();
   if (event->type() == QEvent::KeyPress) Close();
@@ -132,6 +132,5 @@ void TraceFindBar::ShowCount() {
   text_->setAccessibleDescription(text);
   count_->setAccessibleName(text);
 }
-
 
 }  // namespace telvane

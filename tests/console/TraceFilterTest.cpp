@@ -20,21 +20,21 @@ std::string WithBadCheck(std::string frame) {
 // Each line with a letter, so a filter's result reads as a word.
 const std::deque<std::string>& Lines() {
   static const std::deque<std::string> lines = {
-      "==> J3  Loop 12",                                        // a
-      "<==== J3 Echo 12",                                       // b
-      "==> J11 Award please",                                   // c
-      "<==== J11 ACK",                                          // d
-      "==> " + BuildFrame("0303", '$', "ST", "121203Smith"),    // e
-      "<==== " + WithBadCheck(BuildFrame("0303", '$', "AY")),   // f
-      "==> Hello 3",                                            // g
-      "==> Display 'J:3'",                                      // h
-      "Start of MTE Scan",                                      // i
-      "Port not open: 2 more frames not sent",                  // j
-      "*** Serial port COM1 lost: device removed",              // k
-      "MTE 3 battery low",                                      // l
-      "Echo test: 13 replies",                                  // m
-      "",                                                       // n
-      "<==== " + BuildFrame("0B0B", '$', "AY"),                 // o
+      "==> J3  Loop 12",                                       // a
+      "<==== J3 Echo 12",                                      // b
+      "==> J11 Award please",                                  // c
+      "<==== J11 ACK",                                         // d
+      "==> " + BuildFrame("0303", '$', "ST", "121203Smith"),   // e
+      "<==== " + WithBadCheck(BuildFrame("0303", '$', "AY")),  // f
+      "==> Hello 3",                                           // g
+      "==> Display 'J:3'",                                     // h
+      "Start of MTE Scan",                                     // i
+      "Port not open: 2 more frames not sent",                 // j
+      "*** Serial port COM1 lost: device removed",             // k
+      "MTE 3 battery low",                                     // l
+      "Echo test: 13 replies",                                 // m
+      "",                                                      // n
+      "<==== " + BuildFrame("0B0B", '$', "AY"),                // o
   };
   return lines;
 }
@@ -74,8 +74,13 @@ TEST(TraceFilterTest, WordsThatOnlyLookLikeAJudgeNameNone) {
 }
 
 TEST(TraceFilterTest, DamagedFramesInLinesAreProblemsAndNeverCrash) {
-  for (const std::string& frame : {std::string("\x01"), std::string("\x01" "03"), std::string("\x01" "0303$AY"),
-                                  std::string("\x01" "0303$AY\x04")}) {
+  for (const std::string& frame : {std::string("\x01"),
+                                   std::string("\x01"
+                                               "03"),
+                                   std::string("\x01"
+                                               "0303$AY"),
+                                   std::string("\x01"
+                                               "0303$AY\x04")}) {
     const TraceLineKind kind = KindOfTraceLine("<==== " + frame);
     EXPECT_EQ(kind.Source, TraceSource::Received);
     EXPECT_TRUE(kind.Problem) << frame.size();

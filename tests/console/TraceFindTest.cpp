@@ -20,17 +20,20 @@ struct Trace {
   FindResult All(std::string_view text, FindOptions options = {}) const {
     return FindAll(TraceFinder(text, options), lines.size(), Source());
   }
-  std::optional<TraceMatch> Next(std::string_view text, std::optional<TraceMatch> from, bool forward) const {
+  std::optional<TraceMatch> Next(std::string_view text, std::optional<TraceMatch> from,
+                                 bool forward) const {
     return FindNext(TraceFinder(text, {}), lines.size(), Source(), from, forward);
   }
 };
 
 const Trace Sample{{
-    "==> J7  Loop 1",           // 0
-    "<==== J7 Echo 1",          // 1
-    "==> J17 Award please",     // 2
-    "judge j7 and J7",          // 3
-    "==> \x01" "0707$AY\x04" "K",  // 4
+    "==> J7  Loop 1",        // 0
+    "<==== J7 Echo 1",       // 1
+    "==> J17 Award please",  // 2
+    "judge j7 and J7",       // 3
+    "==> \x01"
+    "0707$AY\x04"
+    "K",  // 4
 }};
 
 std::vector<std::pair<std::size_t, std::size_t>> Where(const FindResult& result) {
@@ -71,11 +74,13 @@ TEST(TraceFindTest, NextAndPreviousVisitEveryMatchAndWrap) {
   const auto all = Sample.All("J7").Matches;
   std::optional<TraceMatch> at;
   std::vector<TraceMatch> forward, backward;
-  for (std::size_t i = 0; i < all.size() + 1; ++i) forward.push_back(*(at = Sample.Next("J7", at, true)));
+  for (std::size_t i = 0; i < all.size() + 1; ++i)
+    forward.push_back(*(at = Sample.Next("J7", at, true)));
   EXPECT_EQ(std::vector<TraceMatch>(forward.begin(), forward.end() - 1), all);
   EXPECT_EQ(forward.back(), all.front()) << "after the last, the first";
   at.reset();
-  for (std::size_t i = 0; i < all.size() + 1; ++i) backward.push_back(*(at = Sample.Next("J7", at, false)));
+  for (std::size_t i = 0; i < all.size() + 1; ++i)
+    backward.push_back(*(at = Sample.Next("J7", at, false)));
   EXPECT_EQ(backward.front(), all.back()) << "with nothing found yet, previous is the last";
   EXPECT_EQ(backward.back(), all.back()) << "before the first, the last";
   EXPECT_EQ(backward[3], all.front());
@@ -110,11 +115,13 @@ TEST(TraceFindTest, ATextMatchingEverywhereStopsCountingAtTheLimit) {
 }
 
 TEST(TraceFindTest, HostileSearchTextsFindWhatIsThereAndNothingElse) {
-  Trace trace{{std::string(200, 'x'), "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D J3", std::string("a\0b", 3)}};
+  Trace trace{
+      {std::string(200, 'x'), "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D J3", std::string("a\0b", 3)}};
   EXPECT_TRUE(trace.All(std::string(10000, 'x')).Matches.empty());
   EXPECT_EQ(trace.All("\xD7\xA9\xD7\x9C").Matches.size(), 1u) << "right-to-left text";
   EXPECT_EQ(Where(trace.All("<0x00>")), (std::vector<std::pair<std::size_t, std::size_t>>{{2, 1}}));
-  EXPECT_TRUE(trace.All(std::string("\x01\x02", 2)).Matches.empty()) << "raw control bytes are shown as words";
+  EXPECT_TRUE(trace.All(std::string("\x01\x02", 2)).Matches.empty())
+      << "raw control bytes are shown as words";
   // A match never starts inside a UTF-8 character: the second byte of "ש" is no match.
   EXPECT_TRUE(trace.All("\xA9").Matches.empty());
 }

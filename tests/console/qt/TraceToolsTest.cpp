@@ -45,10 +45,8 @@ class TraceToolsTest : public WindowFixture {
 };
 
 const std::vector<std::string> Session = {
-    "==> J7  Loop 1",
-    "<==== J7 Echo 1",
-    "==> J3  Loop 1",
-    "*** Serial port COM1 lost: device removed",
+    "==> J7  Loop 1", "<==== J7 Echo 1",
+    "==> J3  Loop 1", "*** Serial port COM1 lost: device removed",
     "==> J7  Loop 2",
 };
 
@@ -78,7 +76,8 @@ TEST_F(TraceToolsTest, FindBarCountsMovesWithTheKeysAndEscapeGivesTheFocusBack) 
   QTest::keyClick(text, Qt::Key_Escape);
   EXPECT_FALSE(Find<TraceFindBar>("findBar")->isVisible());
   EXPECT_TRUE(trace->hasFocus());
-  EXPECT_EQ(Find<QWidget>("mmo1")->geometry(), QRect(544, 70, 456, 450)) << "the trace has its room back";
+  EXPECT_EQ(Find<QWidget>("mmo1")->geometry(), QRect(544, 70, 456, 450))
+      << "the trace has its room back";
 }
 
 TEST_F(TraceToolsTest, FindBarControlsAreReachedWithTabAndNamed) {
@@ -94,8 +93,8 @@ TEST_F(TraceToolsTest, FindBarControlsAreReachedWithTabAndNamed) {
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(at)->text(QAccessible::Name).isEmpty())
         << visited.back();
   }
-  EXPECT_EQ(visited, (std::vector<std::string>{"findPrevious", "findNext", "findClose", "findMatchCase",
-                                               "findWholeWord"}));
+  EXPECT_EQ(visited, (std::vector<std::string>{"findPrevious", "findNext", "findClose",
+                                               "findMatchCase", "findWholeWord"}));
 }
 
 TEST_F(TraceToolsTest, AFilterNarrowsTheViewMarksItAndNeverDropsALine) {
@@ -120,7 +119,11 @@ TEST_F(TraceToolsTest, AFilterNarrowsTheViewMarksItAndNeverDropsALine) {
 }
 
 TEST_F(TraceToolsTest, ControlBytesTimesSelectionAndCopyShowWhatTheLogWrites) {
-  Lines({"==> \x01" "0303$AY\x04" "9", "<==== J3 ACK", "==> J4  Loop 1"});
+  Lines(
+      {"==> \x01"
+       "0303$AY\x04"
+       "9",
+       "<==== J3 ACK", "==> J4  Loop 1"});
   EXPECT_EQ(TraceLines().front(), "==> <SOH>0303$AY<EOT>9");
   Trigger("mmo1.ShowTimes");
   EXPECT_EQ(TraceLines().front(), "13:45:01.000  ==> <SOH>0303$AY<EOT>9");
@@ -128,12 +131,14 @@ TEST_F(TraceToolsTest, ControlBytesTimesSelectionAndCopyShowWhatTheLogWrites) {
   QTest::keyClick(trace, Qt::Key_Up);
   QTest::keyClick(trace, Qt::Key_Up, Qt::ShiftModifier);
   Trigger("mmo1.Copy");
-  EXPECT_EQ(QApplication::clipboard()->text(),
-            "2026-12-12 13:45:01.000  ==> <SOH>0303$AY<EOT>9\n2026-12-12 13:45:01.001  <==== J3 ACK\n");
+  EXPECT_EQ(
+      QApplication::clipboard()->text(),
+      "2026-12-12 13:45:01.000  ==> <SOH>0303$AY<EOT>9\n2026-12-12 13:45:01.001  <==== J3 ACK\n");
   Trigger("mmo1.ShowTimes");
   QTest::keyClick(trace, Qt::Key_A, Qt::ControlModifier);
   Trigger("mmo1.Copy");
-  EXPECT_EQ(QApplication::clipboard()->text(), "==> <SOH>0303$AY<EOT>9\n<==== J3 ACK\n==> J4  Loop 1\n");
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "==> <SOH>0303$AY<EOT>9\n<==== J3 ACK\n==> J4  Loop 1\n");
 }
 
 TEST_F(TraceToolsTest, ByteViewNamesTheFieldsOfTheCaretLineAndMarksAWrongCheck) {
@@ -147,8 +152,8 @@ TEST_F(TraceToolsTest, ByteViewNamesTheFieldsOfTheCaretLineAndMarksAWrongCheck) 
   EXPECT_EQ(view->Shown(), "The selected line holds no whole frame.");
   QTest::keyClick(trace, Qt::Key_Up);
   const QString shown = view->Shown();
-  for (const char* part : {"address", "30 33 30 33", "0303", "code", "AY", "check character", "78", "wrong",
-                           "Check character wrong or missing"})
+  for (const char* part : {"address", "30 33 30 33", "0303", "code", "AY", "check character", "78",
+                           "wrong", "Check character wrong or missing"})
     EXPECT_TRUE(shown.contains(part)) << part << " in " << shown.toStdString();
 }
 
@@ -160,8 +165,10 @@ TEST_F(TraceToolsTest, ScreenReaderReadsLinesWordsAndFollowsTheCaret) {
   EXPECT_EQ(start, 15);
   EXPECT_EQ(end, 31);
   EXPECT_EQ(text->textAtOffset(22, QAccessible::WordBoundary, &start, &end), "J7");
-  EXPECT_EQ(text->textAfterOffset(16, QAccessible::LineBoundary, &start, &end), "Start of MTE Scan\n");
-  EXPECT_EQ(text->textBeforeOffset(16, QAccessible::LineBoundary, &start, &end), "==> J7  Loop 1\n");
+  EXPECT_EQ(text->textAfterOffset(16, QAccessible::LineBoundary, &start, &end),
+            "Start of MTE Scan\n");
+  EXPECT_EQ(text->textBeforeOffset(16, QAccessible::LineBoundary, &start, &end),
+            "==> J7  Loop 1\n");
   trace->setFocus();
   QTest::keyClick(trace, Qt::Key_Up);
   EXPECT_EQ(text->cursorPosition(), 15) << "Up: the start of the line before the newest";
@@ -186,7 +193,8 @@ TEST_F(TraceToolsTest, NewLinesMoveTheReadingPositionOnlyWhenAskedTo) {
   QAccessibleTextInterface* text = Text();
   EXPECT_EQ(text->cursorPosition(), text->characterCount());
   Lines({"third"});
-  EXPECT_EQ(text->cursorPosition(), text->characterCount()) << "after the text, where nothing is read";
+  EXPECT_EQ(text->cursorPosition(), text->characterCount())
+      << "after the text, where nothing is read";
   trace->setFocus();
   QTest::keyClick(trace, Qt::Key_Up);
   const int reading = text->cursorPosition();
@@ -197,7 +205,8 @@ TEST_F(TraceToolsTest, NewLinesMoveTheReadingPositionOnlyWhenAskedTo) {
   EXPECT_TRUE(model.SpeakNewTraceLines);
   Lines({"fifth"});
   int start = 0, end = 0;
-  EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end), "fifth\n");
+  EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end),
+            "fifth\n");
   Trigger("mmo1.SpeakNew");
   EXPECT_FALSE(model.SpeakNewTraceLines);
 }
