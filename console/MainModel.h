@@ -95,6 +95,7 @@ class MainModel : public MainWindow {
   std::string TimeSeparator() const override { return TimeSeparatorText; }
   void SetPortItems(const std::vector<PortItem>& items) override;
   void Trace(std::string_view line) override;
+  void TraceFrame(std::string_view line, std::string_view frame) override;
   void SetCursor(Cursor cursor) override;
   void ReportError(std::string_view text) override;
 
@@ -162,6 +163,8 @@ class MainModel : public MainWindow {
   std::string TraceText() const;
   // The time of each line of mmo1, index for index.
   const std::deque<LocalTime>& TraceTimes() const { return mmo1Times_; }
+  // The frame each line of mmo1 stands for, as its bytes on the wire; empty for the others.
+  const std::deque<std::string>& TraceFrames() const { return mmo1Frames_; }
   // The link figures of the statistics window, in the active language where they are text.
   std::vector<LinkStatsRow> LinkRows() const;
   LineFigures LinkLine() const;
@@ -226,6 +229,7 @@ class MainModel : public MainWindow {
   std::function<LocalTime()> clock_;
   // The time of each line of mmo1, index for index.
   std::deque<LocalTime> mmo1Times_;
+  std::deque<std::string> mmo1Frames_;
 };
 
 }  // namespace telvane

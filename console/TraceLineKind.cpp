@@ -59,14 +59,15 @@ int NamedUnit(std::string_view line) {
   return 0;
 }
 
-// A frame carried whole whose check character is not the XOR of the bytes before it.
-bool FrameCheckWrong(std::string_view frame) {
-  const std::string bytes = Utf8ToLatin1(frame);
+// A frame whose check character is not the XOR of the bytes before it.
+bool CheckWrong(std::string_view bytes) {
   const auto eot = bytes.find(EOT);
-  if (eot == std::string::npos || eot + 1 >= bytes.size()) return true;
-  return static_cast<std::uint8_t>(bytes[eot + 1]) !=
-         GetCRC(std::string_view(bytes).substr(0, eot + 1));
+  if (eot == std::string_view::npos || eot + 1 >= bytes.size()) return true;
+  return static_cast<std::uint8_t>(bytes[eot + 1]) != GetCRC(bytes.substr(0, eot + 1));
 }
+
+// A frame carried whole in the line, as UTF-8.
+bool FrameCheckWrong(std::string_view frame) { return CheckWrong(Utf8ToLatin1(frame)); }
 
 }  // namespace
 
@@ -90,6 +91,14 @@ TraceLineKind KindOfTraceLine(std::string_view line) {
   return kind;
 }
 
+TraceLineKind KindOfTraceLine(std::string_view line, std::string_view frame) {
+  TraceLineKind kind = KindOfTraceLine(line);
+  if (frame.empty()) return kind;
+  if (kind.Unit == 0) kind.Unit = FrameUnit(frame);
+  kind.Problem = kind.Problem || CheckWrong(frame);
+  return kind;
+}
+
 bool TraceFilter::Shows(const TraceLineKind& kind) const {
   const bool anySource = Sent || Received || Program;
   if (anySource) {
@@ -103,11 +112,14 @@ bool TraceFilter::Shows(const TraceLineKind& kind) const {
 }
 
 std::vector<std::size_t> ShownLines(const std::deque<std::string>& lines,
+                                    const std::deque<std::string>& frames,
                                     const TraceFilter& filter) {
+  static const std::string none;
   std::vector<std::size_t> shown;
   shown.reserve(filter.Active() ? lines.size() / 4 : lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (!filter.Active() || filter.Shows(lines[i])) shown.push_back(i);
+    if (!filter.Active() || filter.Shows(lines[i], i < frames.size() ? frames[i] : none))
+      shown.push_back(i);
   return shown;
 }
 

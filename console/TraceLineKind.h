@@ -24,6 +24,9 @@ struct TraceLineKind {
 };
 
 TraceLineKind KindOfTraceLine(std::string_view line);
+// A line and the frame it stands for (its bytes on the wire; empty for the program's own
+// lines): the frame's unit address and check character count too.
+TraceLineKind KindOfTraceLine(std::string_view line, std::string_view frame);
 
 // Which lines the trace shows. The sources checked are shown together (none checked: all of
 // them); a judge and "only problems" narrow that further.
@@ -36,12 +39,16 @@ struct TraceFilter {
 
   bool Active() const { return Sent || Received || Program || Unit != 0 || ProblemsOnly; }
   bool Shows(const TraceLineKind& kind) const;
-  bool Shows(std::string_view line) const { return Shows(KindOfTraceLine(line)); }
+  bool Shows(std::string_view line, std::string_view frame = {}) const {
+    return Shows(KindOfTraceLine(line, frame));
+  }
   bool operator==(const TraceFilter&) const = default;
 };
 
-// The positions of the lines `filter` shows, in order.
+// The positions of the lines `filter` shows, in order; `frames` (index for index) are the
+// frames the lines stand for.
 std::vector<std::size_t> ShownLines(const std::deque<std::string>& lines,
+                                    const std::deque<std::string>& frames,
                                     const TraceFilter& filter);
 
 }  // namespace telvane

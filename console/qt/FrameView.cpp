@@ -54,14 +54,13 @@ FrameView::FrameView(std::function<QString(const char*)> text, QWidget* parent)
 void FrameView::RetranslateUi() {
   setWindowTitle(text_("frmBytes"));
   view_->setAccessibleName(text_("frmBytes"));
-  ShowLine(line_);
+  ShowFrame(bytes_);
 }
 
 QString FrameView::Shown() const { return view_->toPlainText(); }
 
-void FrameView::ShowLine(const std::string& line) {
-  line_ = line;
-  const auto bytes = FrameOfTraceLine(line);
+void FrameView::ShowFrame(const std::optional<std::string>& bytes) {
+  bytes_ = bytes;
   if (!bytes) {
     view_->setPlainText(text_("lblNoFrame"));
     return;
@@ -72,7 +71,10 @@ void FrameView::ShowLine(const std::string& line) {
     const std::string part =
         frame.Bytes.substr(std::min(field.Start, frame.Bytes.size()), field.Count);
     const QString name = text_(FieldKey(field.Name));
-    QString row = QString("<td>%1</td><td>%2</td><td><tt>%3</tt></td><td><tt>%4</tt></td>")
+    QString row = QString(
+                      "<td>%1</td><td>%2</td><td><tt>%3</tt></td>"
+                      // Blanks of a payload are bytes too: kept, not collapsed.
+                      "<td style='white-space:pre'><tt>%4</tt></td>")
                       .arg(name.toHtmlEscaped())
                       .arg(field.Start + 1)
                       .arg(ToQ(HexBytes(part)).toHtmlEscaped())

@@ -5,6 +5,7 @@
 // follows the caret while it is open.
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QTextBrowser;
@@ -18,8 +19,8 @@ class FrameView : public QWidget {
   // `text` gives a caption in the active language by its key.
   FrameView(std::function<QString(const char*)> text, QWidget* parent);
 
-  // Shows the frame a trace line carries, or says that it carries none.
-  void ShowLine(const std::string& line);
+  // Shows a frame's bytes, or says that the line holds none.
+  void ShowFrame(const std::optional<std::string>& bytes);
   void RetranslateUi();
   QString Shown() const;
 
@@ -29,7 +30,7 @@ class FrameView : public QWidget {
  private:
   std::function<QString(const char*)> text_;
   QTextBrowser* view_;
-  std::string line_;
+  std::optional<std::string> bytes_;
 };
 
 }  // namespace telvane

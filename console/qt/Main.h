@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,7 +104,7 @@ class TfrmMain : public QWidget {
   void SaveTrace();
   void FindAgain(bool forward);
   void ShowBytes();
-  std::string CaretLine() const;
+  std::optional<std::string> CaretFrame() const;
   QString TextOf(const char* key) const;
 
   QAction* AddAction(QWidget* owner, const char* name, const char* icon,

@@ -31,8 +31,8 @@ int Utf16At(const std::string& text, std::size_t byte) {
 }  // namespace
 
 Trace::Trace(const std::deque<std::string>& lines, const std::deque<LocalTime>& times,
-             QWidget* parent)
-    : QWidget(parent), lines_(lines), times_(times) {
+             const std::deque<std::string>& frames, QWidget* parent)
+    : QWidget(parent), lines_(lines), times_(times), frames_(frames) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setBackgroundRole(QPalette::Base);
@@ -95,8 +95,7 @@ std::optional<std::size_t> Trace::RowOfLine(std::size_t absolute) const {
 void Trace::Rebuild() {
   shown_.clear();
   if (filter_.Active())
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-      if (filter_.Shows(lines_[i])) shown_.push_back(dropped_ + i);
+    for (std::size_t i : ShownLines(lines_, frames_, filter_)) shown_.push_back(dropped_ + i);
   removed_ += length_;
   lengths_.clear();
   length_ = 0;
@@ -137,7 +136,9 @@ void Trace::Appended() {
   if (lines_.empty()) return;
   const std::size_t line = lines_.size() - 1;
   if (filter_.Active()) {
-    if (!filter_.Shows(lines_[line])) return;
+    if (!filter_.Shows(lines_[line], line < frames_.size() ? std::string_view(frames_[line])
+                                                           : std::string_view()))
+      return;
     shown_.push_back(dropped_ + line);
   }
   const std::size_t row = RowCount() - 1;

@@ -33,9 +33,10 @@ class Trace : public QWidget {
  public:
   static constexpr int RepaintMs = 40;
 
-  // `lines` and `times` (index for index) must outlive the view.
+  // `lines`, their `times` and the `frames` they stand for (index for index) must outlive the
+  // view.
   Trace(const std::deque<std::string>& lines, const std::deque<LocalTime>& times,
-        QWidget* parent = nullptr);
+        const std::deque<std::string>& frames, QWidget* parent = nullptr);
 
   // A line was appended to the lines shown; a line may have left the top with it.
   void Appended();
@@ -133,6 +134,7 @@ class Trace : public QWidget {
 
   const std::deque<std::string>& lines_;
   const std::deque<LocalTime>& times_;
+  const std::deque<std::string>& frames_;
   // Lines that left the top since the view was made: a line's number for good is
   // dropped_ + its index, which the filter, the caret and the matches keep.
   std::size_t dropped_ = 0;

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "console/FrameBytes.h"
 #include "console/qt/FrameView.h"
 #include "console/qt/Main.h"
 #include "console/qt/Trace.h"
@@ -30,7 +31,7 @@ QString ToQ(std::string_view text) {
 QString TfrmMain::TextOf(const char* key) const { return ToQ(model_.siLangRT1.Text(key)); }
 
 void TfrmMain::BuildTrace() {
-  trace_ = new Trace(model_.mmo1, model_.TraceTimes(), this);
+  trace_ = new Trace(model_.mmo1, model_.TraceTimes(), model_.TraceFrames(), this);
   trace_->setObjectName("mmo1");
   trace_->setAccessibleName("Trace");
   connect(trace_, &Trace::clicked, this, Handler([this] { model_.mmo1Click(); }));
@@ -70,7 +71,7 @@ void TfrmMain::BuildTrace() {
   connect(AddAction(trace_, "mmo1.ShowBytes", nullptr, QKeySequence(Qt::CTRL | Qt::Key_B)),
           &QAction::triggered, this, Handler([this] { ShowBytes(); }));
   connect(trace_, &Trace::caretMoved, this, Handler([this] {
-            if (frameView_ && frameView_->isVisible()) frameView_->ShowLine(CaretLine());
+            if (frameView_ && frameView_->isVisible()) frameView_->ShowFrame(CaretFrame());
           }));
   BuildFilterMenu();
   QAction* speak = AddAction(trace_, "mmo1.SpeakNew", nullptr);
@@ -134,9 +135,15 @@ void TfrmMain::FindAgain(bool forward) {
   trace_->FindAgain(forward);
 }
 
-std::string TfrmMain::CaretLine() const {
+// The bytes of the caret line's frame: those kept with the line, or the frame the line
+// shows whole; none for the program's own lines.
+std::optional<std::string> TfrmMain::CaretFrame() const {
   const auto row = trace_->CaretRow();
-  return row ? model_.mmo1[trace_->LineOfRow(*row)] : std::string();
+  if (!row) return std::nullopt;
+  const std::size_t line = trace_->LineOfRow(*row);
+  const auto& frames = model_.TraceFrames();
+  if (line < frames.size() && !frames[line].empty()) return frames[line];
+  return FrameOfTraceLine(model_.mmo1[line]);
 }
 
 void TfrmMain::ShowBytes() {
@@ -144,7 +151,7 @@ void TfrmMain::ShowBytes() {
     frameView_ = new FrameView([this](const char* key) { return TextOf(key); }, this);
     Caption("frmBytes", [this](const QString&) { frameView_->RetranslateUi(); });
   }
-  frameView_->ShowLine(CaretLine());
+  frameView_->ShowFrame(CaretFrame());
   frameView_->show();
   frameView_->raise();
   frameView_->activateWindow();

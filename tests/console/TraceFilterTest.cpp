@@ -41,7 +41,7 @@ const std::deque<std::string>& Lines() {
 
 std::string Shown(const TraceFilter& filter) {
   std::string letters;
-  for (std::size_t i : ShownLines(Lines(), filter)) letters += static_cast<char>('a' + i);
+  for (std::size_t i : ShownLines(Lines(), {}, filter)) letters += static_cast<char>('a' + i);
   return letters;
 }
 
@@ -71,6 +71,22 @@ TEST(TraceFilterTest, EachFilterAndTheirCombinationsShowExactlyTheirLines) {
 TEST(TraceFilterTest, WordsThatOnlyLookLikeAJudgeNameNone) {
   for (const char* line : {"LOOP 3", "Jx3", "MTEs 3", "J999", "J", "Hello", "==> J", "Judge:"})
     EXPECT_EQ(KindOfTraceLine(line).Unit, 0) << line;
+}
+
+// Most lines of frames name them in words ("<==== J3 ACK"); the bytes kept with such a line
+// decide its judge when the words name none, and a wrong check character makes it a problem.
+TEST(TraceFilterTest, TheFrameKeptWithALineCountsForItsJudgeAndItsCheck) {
+  const std::string ack = BuildFrame("0303", '$', "AY");
+  const std::string keepAlive = BuildFrame("0505", '$', "AL");
+  const std::deque<std::string> lines = {"<==== J3 ACK", "<==== J3 ACK", "==> Keep Alive",
+                                         "Start of MTE Scan"};
+  const std::deque<std::string> frames = {ack, WithBadCheck(ack), keepAlive, ""};
+  auto shown = [&](const TraceFilter& filter) { return ShownLines(lines, frames, filter); };
+  EXPECT_EQ(shown({.ProblemsOnly = true}), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(shown({.Unit = 5}), (std::vector<std::size_t>{2}));
+  EXPECT_EQ(shown({.Unit = 3}), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(ShownLines(lines, {}, {.ProblemsOnly = true}), std::vector<std::size_t>{})
+      << "without the frames the words alone tell no problem";
 }
 
 TEST(TraceFilterTest, DamagedFramesInLinesAreProblemsAndNeverCrash) {

@@ -186,6 +186,32 @@ TEST_F(TraceToolsTest, ScreenReaderReadsLinesWordsAndFollowsTheCaret) {
   }
 }
 
+// A reply traced in words ("<==== J3 ACK") keeps its bytes: the byte view shows them, and a
+// wrong check character makes the line a problem for the filter.
+TEST_F(TraceToolsTest, RepliesTracedInWordsKeepTheirBytesForTheByteViewAndTheFilter) {
+  PortItem(0)->click();
+  std::string bad = Ack("03");
+  bad.back() = static_cast<char>(bad.back() ^ 0x55);
+  port.Receive(AwardReply("03", "  7.5 "));
+  port.Receive(bad);
+  ASSERT_TRUE(clock.RunUntilIdle());
+  QApplication::processEvents();
+  Trigger("mmo1.FilterReceived");
+  ASSERT_EQ(TraceLines(), QStringList({"<==== J3  7.5 ", "<==== J3 ACK"}));
+  trace->setFocus();
+  QTest::keyClick(trace, Qt::Key_Up);
+  Trigger("mmo1.ShowBytes");
+  auto* view = window.findChild<FrameView*>("frmBytes");
+  ASSERT_NE(view, nullptr);
+  for (const char* part : {"award", "  7.5 ", "length", "006", "Check character right"})
+    EXPECT_TRUE(view->Shown().contains(part)) << part << " in " << view->Shown().toStdString();
+  QTest::keyClick(trace, Qt::Key_Down);
+  EXPECT_TRUE(view->Shown().contains("Check character wrong or missing"))
+      << view->Shown().toStdString();
+  Trigger("mmo1.FilterProblems");
+  EXPECT_EQ(TraceLines(), QStringList({"<==== J3 ACK"}));
+}
+
 // New lines reach a screen reader only when asked for: off, the reading position stays where
 // it is (the end of the text, or the line the operator moved to); on, it goes to each new line.
 TEST_F(TraceToolsTest, NewLinesMoveTheReadingPositionOnlyWhenAskedTo) {
