@@ -5,7 +5,7 @@
 // the program's memory after 50,000 and 200,000 lines. Then, on the full trace of 50,000
 // lines: a find (a rare text, a common one, one past the count's limit), switching a filter on
 // and off, and the memory with times shown and the byte view open. Not a test: the machine
-// decides the figures.
+// decides the figures. Each line of a frame is traced with its frame, as the engine does.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -25,6 +25,7 @@
 #include "console/qt/Main.h"
 #include "console/qt/SessionLog.h"
 #include "console/qt/Trace.h"
+#include "link/Frame.h"
 
 namespace {
 
@@ -97,6 +98,22 @@ std::string LineNumber(int n) {
   }
 }
 
+// The frame behind each line of a frame, kept with it as the engine does: an echo frame sent,
+// an acknowledgement received, the display frame; none for the separator.
+std::string FrameOf(int n) {
+  const std::string unit = telvane::OneUnitAddress(n % 11 + 1);
+  switch (n % 4) {
+    case 0:
+      return telvane::BuildFrame(unit, '$', "EC", "121203Loop" + std::to_string(n));
+    case 1:
+      return telvane::BuildFrame(unit, '$', "AY");
+    case 2:
+      return telvane::BuildFrame("0303", '$', "ST", "121203" + std::to_string(n));
+    default:
+      return "";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -119,10 +136,11 @@ int main(int argc, char* argv[]) {
   double residentAtCap = 0;
   for (int n = 1; n <= Lines; ++n) {
     const std::string line = LineNumber(n);
+    const std::string frame = FrameOf(n);
     const double cpu = ThreadCpuUs();
     const auto switches = Switches();
     one.start();
-    model.Trace(line);
+    model.TraceFrame(line, frame);
     const double us = static_cast<double>(one.nsecsElapsed()) / 1e3;
     appends.push_back(us);
     if (us > 1000) {
@@ -196,7 +214,8 @@ int main(int argc, char* argv[]) {
       view->SetFilter({.Sent = true, .ProblemsOnly = true});
       view->SetFilter({});
     });
-    std::printf("filter problems on and off: median %.1f ms, max %.1f ms a pair\n", problems, problemsMax);
+    std::printf("filter problems on and off: median %.1f ms, max %.1f ms a pair\n", problems,
+                problemsMax);
   }
   const double before = ResidentMiB();
   window.findChild<QAction*>("mmo1.ShowTimes")->trigger();
@@ -204,8 +223,9 @@ int main(int argc, char* argv[]) {
   view->SetFilter({.Received = true});
   QApplication::processEvents();
   window.repaint();
-  std::printf("resident memory with %zu lines, times shown, a filter and the byte view open: %.1f MiB "
-              "(%.1f before)\n",
-              model.mmo1.size(), ResidentMiB(), before);
+  std::printf(
+      "resident memory with %zu lines, times shown, a filter and the byte view open: %.1f MiB "
+      "(%.1f before)\n",
+      model.mmo1.size(), ResidentMiB(), before);
   return 0;
 }
