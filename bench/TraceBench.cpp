@@ -2,11 +2,14 @@
 // window and the session log, as the line would: a few lines per turn of the event loop.
 // Prints the time of each append (model, log write, widget queue), of each turn of the event
 // loop that shows them, of painting the trace and the whole window with the trace full, and
-// the program's memory after 50,000 and 200,000 lines. Not a test: the machine decides the
-// figures.
+// the program's memory after 50,000 and 200,000 lines. Then, on the full trace of 50,000
+// lines: a find (a rare text, a common one, one past the count's limit), switching a filter on
+// and off, and the memory with times shown and the byte view open. Not a test: the machine
+// decides the figures. Each line of a frame is traced with its frame, as the engine does.
 #include <sys/resource.h>
 #include <time.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,6 +24,8 @@
 #include "console/qt/Locale.h"
 #include "console/qt/Main.h"
 #include "console/qt/SessionLog.h"
+#include "console/qt/Trace.h"
+#include "link/Frame.h"
 
 namespace {
 
@@ -93,6 +98,22 @@ std::string LineNumber(int n) {
   }
 }
 
+// The frame behind each line of a frame, kept with it as the engine does: an echo frame sent,
+// an acknowledgement received, the display frame; none for the separator.
+std::string FrameOf(int n) {
+  const std::string unit = telvane::OneUnitAddress(n % 11 + 1);
+  switch (n % 4) {
+    case 0:
+      return telvane::BuildFrame(unit, '$', "EC", "121203Loop" + std::to_string(n));
+    case 1:
+      return telvane::BuildFrame(unit, '$', "AY");
+    case 2:
+      return telvane::BuildFrame("0303", '$', "ST", "121203" + std::to_string(n));
+    default:
+      return "";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -115,10 +136,11 @@ int main(int argc, char* argv[]) {
   double residentAtCap = 0;
   for (int n = 1; n <= Lines; ++n) {
     const std::string line = LineNumber(n);
+    const std::string frame = FrameOf(n);
     const double cpu = ThreadCpuUs();
     const auto switches = Switches();
     one.start();
-    model.Trace(line);
+    model.TraceFrame(line, frame);
     const double us = static_cast<double>(one.nsecsElapsed()) / 1e3;
     appends.push_back(us);
     if (us > 1000) {
@@ -159,5 +181,51 @@ int main(int argc, char* argv[]) {
   Print("paint of the window", windowPaints);
   std::printf("resident memory: %.1f MiB after %zu lines, %.1f MiB after %d lines\n", residentAtCap,
               TraceLineLimit, ResidentMiB(), Lines);
+
+  auto* view = window.findChild<Trace*>("mmo1");
+  auto timeMs = [&](auto&& work) {
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {
+      one.start();
+      work();
+      ms.push_back(static_cast<double>(one.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return std::pair{ms[ms.size() / 2], ms.back()};
+  };
+  for (const char* text : {"J7 ", "Loop", "e"}) {
+    const auto [median, max] = timeMs([&] { view->SetFind(text, {}); });
+    std::printf("find '%s' over %zu lines: %zu%s matches, median %.1f ms, max %.1f ms\n", text,
+                view->RowCount(), view->Found().Matches.size(), view->Found().Over ? "+" : "",
+                median, max);
+    const auto [caseMedian, caseMax] =
+        timeMs([&] { view->SetFind(text, {.MatchCase = true, .WholeWord = true}); });
+    std::printf("  with case and whole words: median %.1f ms, max %.1f ms\n", caseMedian, caseMax);
+  }
+  view->SetHeld(false);
+  {
+    const auto [median, max] = timeMs([&] {
+      view->SetFilter({.Unit = 7});
+      view->SetFilter({});
+    });
+    std::printf("filter judge 7 on and off over %zu lines: median %.1f ms, max %.1f ms a pair\n",
+                model.mmo1.size(), median, max);
+    const auto [problems, problemsMax] = timeMs([&] {
+      view->SetFilter({.Sent = true, .ProblemsOnly = true});
+      view->SetFilter({});
+    });
+    std::printf("filter problems on and off: median %.1f ms, max %.1f ms a pair\n", problems,
+                problemsMax);
+  }
+  const double before = ResidentMiB();
+  window.findChild<QAction*>("mmo1.ShowTimes")->trigger();
+  window.findChild<QAction*>("mmo1.ShowBytes")->trigger();
+  view->SetFilter({.Received = true});
+  QApplication::processEvents();
+  window.repaint();
+  std::printf(
+      "resident memory with %zu lines, times shown, a filter and the byte view open: %.1f MiB "
+      "(%.1f before)\n",
+      model.mmo1.size(), ResidentMiB(), before);
   return 0;
 }

@@ -165,13 +165,17 @@ void MainModel::SetPortItems(const std::vector<PortItem>& items) {
   Changed(Change::PortItems);
 }
 
-void MainModel::Trace(std::string_view line) {
+void MainModel::Trace(std::string_view line) { TraceFrame(line, {}); }
+
+void MainModel::TraceFrame(std::string_view line, std::string_view frame) {
   const LocalTime time = clock_ ? clock_() : LocalTime{};
   mmo1.emplace_back(line);
   mmo1Times_.push_back(time);
+  mmo1Frames_.emplace_back(frame);
   if (mmo1.size() > TraceLineLimit) {
     mmo1.pop_front();
     mmo1Times_.pop_front();
+    mmo1Frames_.pop_front();
   }
   if (onTraced_) onTraced_(line, time);
   Changed(Change::TraceAppended);
@@ -180,6 +184,7 @@ void MainModel::Trace(std::string_view line) {
 void MainModel::mmo1Click() {
   mmo1.clear();
   mmo1Times_.clear();
+  mmo1Frames_.clear();
   Changed(Change::TraceCleared);
 }
 

@@ -95,6 +95,7 @@ class MainModel : public MainWindow {
   std::string TimeSeparator() const override { return TimeSeparatorText; }
   void SetPortItems(const std::vector<PortItem>& items) override;
   void Trace(std::string_view line) override;
+  void TraceFrame(std::string_view line, std::string_view frame) override;
   void SetCursor(Cursor cursor) override;
   void ReportError(std::string_view text) override;
 
@@ -160,6 +161,10 @@ class MainModel : public MainWindow {
   // The trace as the session log writes it: each line after its time, control characters
   // readable, one line each ("Copy all", "Save trace as…").
   std::string TraceText() const;
+  // The time of each line of mmo1, index for index.
+  const std::deque<LocalTime>& TraceTimes() const { return mmo1Times_; }
+  // The frame each line of mmo1 stands for, as its bytes on the wire; empty for the others.
+  const std::deque<std::string>& TraceFrames() const { return mmo1Frames_; }
   // The link figures of the statistics window, in the active language where they are text.
   std::vector<LinkStatsRow> LinkRows() const;
   LineFigures LinkLine() const;
@@ -193,6 +198,13 @@ class MainModel : public MainWindow {
 
   // Console values.
   std::string BaudRate = "19200";
+  // "Speak new trace lines": assistive technology is taken to each new trace line so a screen
+  // reader reads it; off, new lines leave the reading position alone. In the settings file.
+  bool SpeakNewTraceLines = false;
+  void SetSpeakNewTraceLines(bool on) {
+    SpeakNewTraceLines = on;
+    Changed(Change::Menu);
+  }
   int EchoIntervalValue = 150;
   std::string TimeSeparatorText = ":";
 
@@ -217,6 +229,7 @@ class MainModel : public MainWindow {
   std::function<LocalTime()> clock_;
   // The time of each line of mmo1, index for index.
   std::deque<LocalTime> mmo1Times_;
+  std::deque<std::string> mmo1Frames_;
 };
 
 }  // namespace telvane

@@ -80,6 +80,7 @@ void Startup::ReadSettings() {
   frmMTEs_.NextDiveInterval = ini.ReadInteger(kGeneral, "NextDiveInterval", 120);
   Language = ini.ReadInteger(kGeneral, "Language", 0);
   Languages = ini.ReadString(kGeneral, "Languages", kDefaultMask);
+  frmMain_.SetSpeakNewTraceLines(ini.ReadInteger(kGeneral, "SpeakNewTraceLines", 0) != 0);
 }
 
 // Characters beyond the 16th address no item. The check marks are set before a language is
@@ -130,6 +131,9 @@ void Startup::FormClose() {
   ini.WriteInteger(kGeneral, "AwardInterval", frmMTEs_.AwardInterval);
   ini.WriteInteger(kGeneral, "JudgeNoInterval", frmMTEs_.JudgeNoInterval);
   ini.WriteInteger(kGeneral, "NextDiveInterval", frmMTEs_.NextDiveInterval);
+  // Written once an operator has turned it on: a file that never had it keeps its lines.
+  if (frmMain_.SpeakNewTraceLines || !ini.ReadString(kGeneral, "SpeakNewTraceLines", "").empty())
+    ini.WriteInteger(kGeneral, "SpeakNewTraceLines", frmMain_.SpeakNewTraceLines ? 1 : 0);
   try {
     ini.Save();
   } catch (const SettingsSaveError& error) {

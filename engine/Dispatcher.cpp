@@ -21,16 +21,16 @@ void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
   const std::string from = "<==== J" + std::to_string(*unit);
   if (Contains(msg, "4H")) {
     DoAwardReply(msg);
-    frmMain.Trace(from + Latin1ToUtf8(ReplyField(msg, AwardText)));
+    frmMain.TraceFrame(from + Latin1ToUtf8(ReplyField(msg, AwardText)), msg);
   }
   if (Contains(msg, "AL")) {
     DoAliveReply(msg);
-    frmMain.Trace(from + " Alive");
+    frmMain.TraceFrame(from + " Alive", msg);
   }
   if (Contains(msg, "AY")) {
     Stats.Acknowledged(*unit);
     DoACKReply(msg);
-    frmMain.Trace(from + " ACK");
+    frmMain.TraceFrame(from + " ACK", msg);
   }
   if (Contains(msg, "CF")) {
     // A battery field that is no number ends the packet's handling there.
@@ -40,11 +40,11 @@ void TfrmMTEs::FramedPacketStringPacket(const std::string& data) {
                           "' not handled: " + Latin1ToUtf8(msg));
       return;
     }
-    frmMain.Trace(from + " Here");
+    frmMain.TraceFrame(from + " Here", msg);
   }
   if (Contains(msg, "MC")) {
     DoMACAddress(msg);
-    frmMain.Trace("<==== " + Latin1ToUtf8(msg));
+    frmMain.TraceFrame("<==== " + Latin1ToUtf8(msg), msg);
   }
 }
 

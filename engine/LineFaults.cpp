@@ -26,7 +26,7 @@ bool TfrmMTEs::SendFrame(std::string_view frame, std::string_view line) {
     Unsent(frame);
     return false;
   }
-  frmMain.Trace(line);
+  frmMain.TraceFrame(line, frame);
   COMPort.Write(frame);
   Stats.Written(frame);
   return true;

@@ -56,6 +56,9 @@ class MainWindow {
 
   // Appends one line to the trace; an empty line is a separator.
   virtual void Trace(std::string_view line) = 0;
+  // A trace line that stands for a whole frame written or a packet received: the window may
+  // keep the bytes with the line, for its byte view and its filter.
+  virtual void TraceFrame(std::string_view line, std::string_view /*frame*/) { Trace(line); }
   // The lines between two separators: how the start and the end of each phase stand out.
   template <typename... Lines>
   void TraceBanner(const Lines&... lines) {

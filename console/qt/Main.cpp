@@ -3,16 +3,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
 #include <QLabel>
-#include <QSaveFile>
 #include <QToolBar>
-#include <QUrl>
 
 #include "console/qt/Accessibility.h"
 #include "console/qt/Fonts.h"
@@ -21,6 +14,7 @@
 #include "console/qt/MessageBox.h"
 #include "console/qt/SpinBox.h"
 #include "console/qt/Trace.h"
+#include "console/qt/TraceFindBar.h"
 
 namespace telvane {
 
@@ -105,39 +99,6 @@ void TfrmMain::AddShortcut(QAbstractButton* button, const QKeySequence& key) {
   connect(action, &QAction::triggered, button, &QAbstractButton::click);
 }
 
-void TfrmMain::BuildTrace() {
-  trace_ = new Trace(model_.mmo1, this);
-  trace_->setObjectName("mmo1");
-  trace_->setAccessibleName("Trace");
-  connect(trace_, &Trace::clicked, this, Handler([this] { model_.mmo1Click(); }));
-  connect(AddAction(trace_, "mmo1.CopyAll", nullptr), &QAction::triggered, this,
-          Handler([this] { QApplication::clipboard()->setText(ToQ(model_.TraceText())); }));
-  connect(AddAction(trace_, "mmo1.SaveAs", nullptr), &QAction::triggered, this,
-          Handler([this] { SaveTrace(); }));
-  connect(AddAction(trace_, "mmo1.OpenLogFolder", nullptr), &QAction::triggered, this,
-          Handler([this] { QDesktopServices::openUrl(QUrl::fromLocalFile(logFolder_)); }));
-  SetLogFolder({});
-}
-
-void TfrmMain::SetLogFolder(const QString& folder) {
-  logFolder_ = folder;
-  actions_.at("mmo1.OpenLogFolder")->setEnabled(!folder.isEmpty());
-}
-
-// The trace in the log's form, replacing the chosen file whole or not at all.
-void TfrmMain::SaveTrace() {
-  const QString suggested = QDir::home().filePath(
-      QDateTime::currentDateTime().toString("'telvane-trace-'yyyyMMdd-HHmmss'.txt'"));
-  const QString path = QFileDialog::getSaveFileName(this, actions_.at("mmo1.SaveAs")->text(),
-                                                    suggested, "Text (*.txt);;* (*)");
-  if (path.isEmpty()) return;
-  QSaveFile file(path);
-  const QByteArray text = QByteArray::fromStdString(model_.TraceText());
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-    model_.ShowMessage(MessageKind::Error, model_.Text("msgUnableToWrite") + path.toStdString(),
-                       file.errorString().toStdString());
-}
-
 void TfrmMain::RetranslateUi() {
   for (const auto& [name, show] : captions_) show(ToQ(model_.siLangRT1.Text(name)));
   FitTexts();
@@ -190,7 +151,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::PlaceStretching() {
   // A script with tall glyphs (Chinese) may need a pixel more than the band's design height.
   toolbar_->setGeometry(0, 0, width(), qMax(49, toolbar_->sizeHint().height()));
-  trace_->setGeometry(544, 70, 456, qMax(0, height() - 70 - TraceBottomGap));
+  // An open find bar takes the bottom of the trace's room.
+  const int room = qMax(0, height() - 70 - TraceBottomGap);
+  const int bar = findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
+  trace_->setGeometry(544, 70, 456, qMax(0, room - bar));
+  if (bar > 0) findBar_->setGeometry(544, 70 + room - bar, 456, bar);
 }
 
 void TfrmMain::Render(Change change, std::string_view name, int unit) {
@@ -269,6 +234,8 @@ void TfrmMain::RenderMenu() {
   actions_.at("SpTBXNextDive")->setEnabled(model_.NextDiveEnabled);
   actions_.at("SpTBXEcho")->setEnabled(model_.EchoEnabled);
   actions_.at("SpTBXSubmenuCmds")->setEnabled(model_.MiscEnabled);
+  actions_.at("mmo1.SpeakNew")->setChecked(model_.SpeakNewTraceLines);
+  trace_->SetSpeakNewLines(model_.SpeakNewTraceLines);
 }
 
 void TfrmMain::RenderLanguageItems() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,9 @@ QString WithShortcut(const QString& text, const QKeySequence& key);
 class Led;
 class LinkStatsWindow;
 class SpinBox;
+class FrameView;
 class Trace;
+class TraceFindBar;
 
 class TfrmMain : public QWidget {
   Q_OBJECT
@@ -49,6 +52,9 @@ class TfrmMain : public QWidget {
   void SetLogFolder(const QString& folder);
   // "Link statistics…": shows the statistics window, made at the first call and kept.
   void ShowLinkStats();
+  // What "Save trace as…" writes: the whole trace, or with a filter on the lines shown after a
+  // first line that says so.
+  std::string SavedTrace() const;
 
  signals:
   // The language items; start-up decides what a choice does.
@@ -94,7 +100,12 @@ class TfrmMain : public QWidget {
   SpinBox* BuildSpin(const char* name, QRect bounds);
   QLabel* AddCaptionOf(const char* name, QRect field, QPoint rightTop);
   void BuildTrace();
+  void BuildFilterMenu();
   void SaveTrace();
+  void FindAgain(bool forward);
+  void ShowBytes();
+  std::optional<std::string> CaretFrame() const;
+  QString TextOf(const char* key) const;
 
   QAction* AddAction(QWidget* owner, const char* name, const char* icon,
                      const QKeySequence& shortcut = {});
@@ -133,6 +144,9 @@ class TfrmMain : public QWidget {
   QGroupBox* ports_ = nullptr;
   QButtonGroup* portGroup_ = nullptr;
   Trace* trace_ = nullptr;
+  TraceFindBar* findBar_ = nullptr;
+  FrameView* frameView_ = nullptr;
+  std::array<QAction*, MaxUnits> judgeItems_{};
   std::map<std::string, QAction*, std::less<>> actions_;
   std::map<std::string, QLabel*, std::less<>> labels_;
   std::map<std::string, SpinBox*, std::less<>> spins_;

@@ -196,6 +196,25 @@ TEST_F(StartupTest, StoredValuesAreBroughtIntoRangeAndSavedSo) {
                                   "BaudRate=9600", "Languages=1000000000000000", "Language=16"}));
 }
 
+// "Speak new trace lines" is off until turned on; a file that never had it gets no line for
+// it, and once written it is read back at the next start.
+TEST_F(StartupTest, SpeakNewTraceLinesIsRememberedOnceTurnedOn) {
+  WriteData("Telvane.ini", "[General]\nLanguage=4\n");
+  Start();
+  EXPECT_FALSE(window.SpeakNewTraceLines);
+  startup.FormClose();
+  EXPECT_EQ(IniText().find("SpeakNewTraceLines"), std::string::npos);
+  window.SetSpeakNewTraceLines(true);
+  startup.FormClose();
+  EXPECT_NE(IniText().find("SpeakNewTraceLines=1\n"), std::string::npos);
+  window.SetSpeakNewTraceLines(false);
+  startup.ReadSettings();
+  EXPECT_TRUE(window.SpeakNewTraceLines) << "read back from the file";
+  window.SetSpeakNewTraceLines(false);
+  startup.FormClose();
+  EXPECT_NE(IniText().find("SpeakNewTraceLines=0\n"), std::string::npos) << "turned off again";
+}
+
 TEST_F(StartupTest, MaskCharacterOtherThanOneDisablesItsItemAndExtraCharactersAddressNothing) {
   WriteData("Telvane.ini", "[General]\nLanguages=1x01000000110100111\nLanguage=4\n");
   Start();

@@ -165,7 +165,10 @@ class TraceMenuTest : public SpinAndTraceTest {
 
 TEST_F(TraceMenuTest, RightClickMenuKeyAndShiftF10OpenTheMenuAndNoneClears) {
   model.Trace("==> Hello 1");
-  const QStringList expected = {"Copy all", "Save trace as…", "Open log folder (disabled)"};
+  const QStringList expected = {"Find…",       "Copy",        "Select all",
+                                "Copy all",    "Save trace as…", "Show times",
+                                "Show bytes…", "Filter",      "Speak new trace lines",
+                                "Open log folder (disabled)"};
   EXPECT_EQ(
       MenuItems([&] {
         QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5}, trace->mapToGlobal(QPoint(5, 5)));
