@@ -140,7 +140,8 @@ void LinkStatsWindow::Refresh() {
   const LineFigures line = model_.LinkLine();
   const QString lineText = Text("lblLineDropped") + ": " + QString::number(line.AddressDropped) +
                            "\n" + Text("lblLineTimedOut") + ": " + QString::number(line.TimedOut) +
-                           "\n" + Text("lblLineNoise") + ": " + QString::number(line.NoiseBytes);
+                           "\n" + Text("lblLineNoise") + ": " + QString::number(line.NoiseBytes) +
+                           "\n" + QString::fromStdString(model_.LinkAdapterNote());
   if (line_->text() != lineText) {
     line_->setText(lineText);
     line_->setAccessibleName(lineText);
