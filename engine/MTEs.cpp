@@ -76,6 +76,7 @@ void TfrmMTEs::GetPorts() {
     const bool ours = COMPort.IsOpen() && COMPort.Port() == n;
     if (!ours && !COMPort.Probe(n)) {
       if (std::string why = COMPort.ProbeFailure(); !why.empty()) {
+        why = "COM" + std::to_string(n) + " not offered: " + why;
         auto told = probeFailures_.find(n);
         if (told == probeFailures_.end() || told->second != why) frmMain.Trace(why);
         failures.emplace(n, std::move(why));

@@ -45,7 +45,7 @@ class SerialPort {
   virtual std::string DeviceName(int number) const = 0;
   // Why the last Probe found its port unusable, with what to do about it ("you are not in the
   // group 'dialout' that owns /dev/ttyUSB0: ..."); empty after a probe that succeeded or found
-  // no device at all, since an absent port needs no explaining.
+  // nothing at all at the port's path.
   virtual std::string ProbeFailure() const { return {}; }
   // What port `number` is, in one line for its tool tip and accessible description: device,
   // stable name, maker and product, USB identity, state.

@@ -59,8 +59,7 @@ bool QtSerialPort::Probe(int number) {
   const PortState state = DiagnosePort(path, UserIdentity::Current());
   std::error_code error;
   if (state.Use == PortUse::Missing && !std::filesystem::is_symlink(path, error)) return false;
-  probeFailure_ = "COM" + std::to_string(number) + " not offered: " +
-                  (state.Use == PortUse::Free ? path + " cannot be opened as a serial port" : state.Why);
+  probeFailure_ = state.Use == PortUse::Free ? path + " cannot be opened as a serial port" : state.Why;
   return false;
 }
 

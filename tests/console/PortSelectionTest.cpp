@@ -163,19 +163,19 @@ TEST_F(PortSelectionTest, ALostPortIsShownLostAndItsReturnRestartsNothing) {
 TEST_F(PortSelectionTest, RefreshTellsEachChangeOnceAndEachUnusablePortOncePerReason) {
   const std::size_t from = window.mmo1.size();
   window.PortListChanged();
-  port.unusable[9] = "COM9 not offered: you are not in the group 'dialout' that owns /dev/ttyUSB4";
+  port.unusable[9] = "you are not in the group 'dialout' that owns /dev/ttyUSB4";
   window.PortListChanged();
   window.PortListChanged();
   port.present.insert(11);
   window.PortListChanged();
   window.PortListChanged();
-  port.unusable[9] = "COM9 not offered: /dev/ttyUSB4 is held by another program: minicom (pid 7)";
+  port.unusable[9] = "/dev/ttyUSB4 is held by another program: minicom (pid 7)";
   window.PortListChanged();
   port.unusable.clear();
   port.present = {};
   window.PortListChanged();
   window.PortListChanged();
-  port.unusable[9] = "COM9 not offered: /dev/ttyUSB4 is held by another program: minicom (pid 7)";
+  port.unusable[9] = "/dev/ttyUSB4 is held by another program: minicom (pid 7)";
   window.PortListChanged();
   EXPECT_EQ(TraceFrom(from),
             (std::vector<std::string>{

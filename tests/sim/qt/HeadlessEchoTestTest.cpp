@@ -156,8 +156,7 @@ TEST_F(HeadlessEchoTest, WrongOptionsAndAPortThatCannotBeOpenedEndWithStatusTwoA
     const char* says;
   } cases[] = {
       {{"--echo-test", "2", "--port", "7"},
-       "telvane: cannot open port 7 (/nonexistent/ttyX): no such device, or another program "
-       "holds it\n"},
+       "telvane: cannot open port 7 (/nonexistent/ttyX): no such device\n"},
       {{"--echo-test", "0", "--port", "7"},
        "telvane: LOOPS must be a whole number from 1 to 1000, not '0'\n"},
       {{"--echo-test", "2", "--port", "51"},
