@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -166,10 +168,11 @@ int main(int argc, char** argv) {
   const long rssAfter = RssKb();
   const int stormLines = countChanges(stormFrom);
 
+  // The event loop itself while idle: a polling wait would measure the wait.
   const double cpuBefore = CpuSeconds();
-  QElapsedTimer idle;
-  idle.start();
-  RunUntil([&] { return idle.elapsed() >= idleSeconds * 1000; }, idleSeconds * 1000 + 1000);
+  QEventLoop idle;
+  QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
+  idle.exec();
   const double cpu = CpuSeconds() - cpuBefore;
 
   std::printf("hot-plug to selector: median %.0f ms (min %.0f, max %.0f) of 20\n", Median(hotplug),

@@ -169,7 +169,8 @@ class MainModel : public MainWindow {
   // The link figures of the statistics window, in the active language where they are text.
   std::vector<LinkStatsRow> LinkRows() const;
   LineFigures LinkLine() const;
-  // The adapter's echoes taken off and its latency-timer note, for Link statistics.
+  // The adapter's echoes taken off and its latency-timer note, for Link statistics; empty when
+  // the adapter adds neither.
   std::string LinkAdapterNote() const;
   LinkStats::Phase LinkPhase() const;
   std::string LinkCsv() const;

@@ -204,5 +204,20 @@ TEST_F(PortSelectionTest, TheAdaptersEchoIsToldOnceAndNeitherNoiseNorAReply) {
   EXPECT_EQ(engine.AdapterEcho.EchoedWrites(), 3u);
 }
 
+TEST_F(PortSelectionTest, AnAdaptersLatencyTimerIsNotedOnceAtOpenAndInTheLinkFigures) {
+  port.latencyNote = "response times include up to 16 ms of the adapter's latency timer";
+  const std::size_t from = window.mmo1.size();
+  window.rgCOMPortsClick(Item5);
+  window.rgCOMPortsClick(Item5);
+  EXPECT_EQ(TraceFrom(from), (std::vector<std::string>{"Using COM5", port.latencyNote}));
+  EXPECT_EQ(window.LinkAdapterNote(), port.latencyNote);
+  const std::string frame = AwardRequest("0101");
+  engine.WriteToPort(frame);
+  Receive(frame);
+  EXPECT_EQ(window.LinkAdapterNote(), "Adapter echoes ignored: 1\n" + port.latencyNote);
+  port.Unplug("Input/output error");
+  EXPECT_EQ(window.LinkAdapterNote(), "Adapter echoes ignored: 1") << "no latency without an open adapter";
+}
+
 }  // namespace
 }  // namespace telvane::testing

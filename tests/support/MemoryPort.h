@@ -33,6 +33,7 @@ class MemoryPort : public SerialPort {
     return present.count(number) && !heldElsewhere.count(number) && !(open_ && number == port_);
   }
   std::string ProbeFailure() const override { return probeFailure_; }
+  std::string LatencyNote() const override { return open_ ? latencyNote : std::string(); }
   void SetPort(int number) override { port_ = number; }
   int Port() const override { return port_; }
   void SetBaud(int baud) override { baud_ = baud; }
@@ -57,6 +58,8 @@ class MemoryPort : public SerialPort {
   std::set<int> present;
   std::set<int> heldElsewhere;
   std::map<int, std::string> unusable;
+  // What the adapter's latency timer adds, as the device tree would make it known.
+  std::string latencyNote;
   std::vector<Written> writes;
   int flushes = 0;
   int opens = 0;

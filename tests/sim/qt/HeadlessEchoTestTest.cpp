@@ -197,5 +197,30 @@ TEST_F(HeadlessEchoTest, CtrlCEndsTheRunWithTheFiguresSoFar) {
   EXPECT_LT(sent, 1000);
 }
 
+// A two-wire RS-485 adapter hands back every frame sent: the echo is neither noise nor a reply,
+// and the figures are the units' alone.
+TEST_F(HeadlessEchoTest, AnAdapterThatEchoesWhatItSendsGivesTheSameFiguresAsOneThatDoesNot) {
+  StartUnits({"--units", "3", "--local-echo"});
+  const Outcome run = Run({"--echo-test", "5", "--port", "42", "--report", ReportPath()});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("Found judges 1, 2, 3; echo test of 5 loops at 80 ms"))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("line: 0 packets dropped for a non-hexadecimal address, 0 incomplete "
+                               "packets timed out, 0 bytes of noise"))
+      << run.out.toStdString();
+  const QStringList lines = Report().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4) << Report().toStdString();
+  for (int judge = 1; judge <= 3; ++judge) {
+    const QStringList fields = lines[judge].split(',');
+    ASSERT_EQ(fields.size(), 12) << lines[judge].toStdString();
+    EXPECT_EQ(fields[0], QString::number(judge));
+    EXPECT_EQ(fields[3], "5") << "sent";
+    EXPECT_EQ(fields[4], "5") << "replies";
+    EXPECT_EQ(fields[5], "0.0") << "lost";
+    EXPECT_EQ(fields[10], "0") << "late";
+    EXPECT_EQ(fields[11], "0") << "bad check";
+  }
+}
+
 }  // namespace
 }  // namespace telvane::testing
