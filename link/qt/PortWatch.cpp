@@ -25,10 +25,17 @@ std::string PortWatch::SettingsStamp() const {
 
 // Qt's list does not name pseudo-terminals or by-id links, so each number's own device is
 // looked at too: whether it is there and where its links lead.
-std::string PortWatch::ListStamp() const {
-  std::string stamp;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    stamp += info.systemLocation().toStdString() + "\n";
+std::string PortWatch::ListStamp() {
+  const QFileInfo dev(QStringLiteral("/dev"));
+  const std::string devStamp =
+      dev.isDir() ? std::to_string(dev.lastModified().toMSecsSinceEpoch()) : std::string();
+  if (devStamp.empty() || devStamp != devStamp_ || qtList_.empty()) {
+    devStamp_ = devStamp;
+    qtList_ = "\n";
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+      qtList_ += info.systemLocation().toStdString() + "\n";
+  }
+  std::string stamp = qtList_;
   for (int n = 1; n <= PortMap::HighestPort; ++n) {
     const std::string device = port_.Map().Device(n);
     if (device.empty() || device.size() > MaxDevicePathChars) continue;
