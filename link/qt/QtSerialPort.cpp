@@ -17,9 +17,15 @@ constexpr qint64 ReturnWindowMs = 10 * 60 * 1000;
 
 DeviceFacts FactsOf(const std::string& path) { return SysfsDeviceInfo::FromEnvironment().Read(path); }
 
+// A serial device is there now: on Windows one the system lists ("COM5" is no file), elsewhere
+// a character device (a file or folder of that name is not).
 bool IsDevice(const std::string& path) {
+#ifdef _WIN32
+  return !QSerialPortInfo(QString::fromStdString(path)).isNull();
+#else
   std::error_code error;
   return std::filesystem::is_character_file(path, error);
+#endif
 }
 }  // namespace
 
@@ -124,9 +130,8 @@ void QtSerialPort::Close() {
 std::optional<std::string> QtSerialPort::ReturnedAt() const {
   const LostAdapter& lost = *lost_;
   if (!lost.Facts.Serial.empty()) {
+    // Every device a port number can stand for: the default names cover the USB adapters.
     std::set<std::string> candidates;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-      candidates.insert(info.systemLocation().toStdString());
     for (int n = 1; n <= PortMap::HighestPort; ++n) candidates.insert(map_.Device(n));
     for (const std::string& path : candidates) {
       if (!IsDevice(path)) continue;
