@@ -181,6 +181,12 @@ int main(int argc, char** argv) {
               *std::min_element(replug.begin(), replug.end()), *std::max_element(replug.begin(), replug.end()));
   std::printf("storm: %d link changes in 60 s, %d \"Ports found\"/\"No port found\" lines, RSS %ld kB before, %ld kB after\n",
               toggles, stormLines, rssBefore, rssAfter);
+  int backs = 0, losses = 0;
+  for (const std::string& line : model.mmo1) {
+    if (line.rfind("COM42 back: ", 0) == 0) ++backs;
+    if (line.find("Serial port COM42 lost") != std::string::npos) ++losses;
+  }
+  std::printf("trace: %d losses and %d returns of COM42 told\n", losses, backs);
   std::printf("idle: %.3f s CPU in %d s = %.3f%%\n", cpu, idleSeconds, 100.0 * cpu / idleSeconds);
   program.Close();
   fs::remove_all(dir);
