@@ -10,6 +10,18 @@ LineFigures MainModel::LinkLine() const { return Engine().Stats.Line(); }
 LinkStats::Phase MainModel::LinkPhase() const { return Engine().Stats.State(); }
 std::string MainModel::LinkCsv() const { return LinkStatsCsv(LinkRows()); }
 
+// What the adapter adds to the figures: how many of its echoes were taken off, and its latency
+// timer's share of every response time. Empty for an adapter that adds neither.
+std::string MainModel::LinkAdapterNote() const {
+  const TfrmMTEs& engine = Engine();
+  std::string note;
+  if (const auto echoes = engine.AdapterEcho.EchoedWrites(); echoes > 0)
+    note = Text("lblLineEcho") + ": " + std::to_string(echoes);
+  if (std::string latency = engine.COMPort.LatencyNote(); !latency.empty())
+    note += (note.empty() ? "" : "\n") + latency;
+  return note;
+}
+
 std::string MainModel::LedToolTip(int unit) const {
   const UnitReport& report = Engine().Stats.Report(unit);
   std::optional<double> lastMs;

@@ -132,7 +132,8 @@ void MainModel::EchoRead(char unitChar) { CountEcho("lblRead", unitChar); }
 
 void MainModel::SetMenu() {
   const TfrmMTEs& engine = Engine();
-  bool units = engine.MACList.Count() > 0;
+  // Units registered on a line that is gone cannot be reached: those commands wait for the port.
+  bool units = engine.MACList.Count() > 0 && engine.COMPort.IsOpen();
   FindMTEsEnabled = engine.COMPort.IsOpen();
   NextDiveEnabled = units;
   MiscEnabled = units;

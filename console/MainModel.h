@@ -115,6 +115,12 @@ class MainModel : public MainWindow {
   // "Look for ports again": ports 1 to 50 probed afresh, so an adapter plugged in since the
   // start can be chosen; the open port stays chosen.
   void LookForPortsAgain();
+  // The system's port list or the "Ports" section changed: the ports are probed again, and a
+  // changed selector is told in one trace line.
+  void PortListChanged();
+  // The lost adapter of port `number` came back at `device` and is open again. Nothing that
+  // ran before restarts: the units may have restarted too.
+  void PortBack(int number, const std::string& device);
   void mmo1Click();
   void seLoopsChange();
   void seEchoIntervalChange();
@@ -168,6 +174,9 @@ class MainModel : public MainWindow {
   // The link figures of the statistics window, in the active language where they are text.
   std::vector<LinkStatsRow> LinkRows() const;
   LineFigures LinkLine() const;
+  // The adapter's echoes taken off and its latency-timer note, for Link statistics; empty when
+  // the adapter adds neither.
+  std::string LinkAdapterNote() const;
   LinkStats::Phase LinkPhase() const;
   std::string LinkCsv() const;
   // The indicator's tool tip: the unit's serial code, battery level and last response time.
@@ -211,6 +220,8 @@ class MainModel : public MainWindow {
   Translator siLangRT1;
 
  private:
+  void TracePortsFound();
+  void TraceLatencyNote();
   TfrmMTEs& Engine() const;
   void Changed(Change change, std::string_view name = {}, int unit = 0);
   void CountEcho(std::string_view stem, char unitChar);

@@ -11,6 +11,12 @@ void LoadMainTexts(Translator& translator) {
       {"IDS_8", "into your language, please send me an email."},
       {"IDS_9", "Unable to locate Common Application Data folder."},
       {"IDS_10", "This is a Critical Error."},
+      // Adapters.
+      {"msgPortsFound", "Ports found: "},
+      {"msgNoPortFound", "No port found"},
+      {"msgPortBack", "back"},
+      {"msgReopened", "reopened"},
+      {"lblLineEcho", "Adapter echoes ignored"},
       // Titles and the button of the standard message boxes.
       {"MsgDlg.Error", "Error"},
       {"MsgDlg.Information", "Information"},

@@ -28,12 +28,14 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
       if (port.Open()) {
         engine.ReportUnsent();
         Trace(Text("IDS_2") + item);
+        TraceLatencyNote();
       } else {
         ShowMessage(MessageKind::Error, Text("IDS_1") + std::to_string(n), port.ErrorText());
       }
     }
   }
   if (port.IsOpen()) port.FlushInput();
+  engine.AdapterEcho.Reset();
   SetMenu();
 }
 
@@ -43,12 +45,41 @@ void MainModel::LookForPortsAgain() {
   engine.GetPorts();
   if (engine.PortList.Empty()) {
     SetPortItems({});
-    Trace("No port found");
+    Trace(Text("msgNoPortFound"));
     return;
   }
+  TracePortsFound();
+}
+
+void MainModel::TracePortsFound() {
   std::string found;
-  for (const std::string& number : engine.PortList) found += (found.empty() ? "COM" : ", COM") + number;
-  Trace("Ports found: " + found);
+  for (const std::string& number : Engine().PortList) found += (found.empty() ? "COM" : ", COM") + number;
+  Trace(found.empty() ? Text("msgNoPortFound") : Text("msgPortsFound") + found);
+}
+
+void MainModel::PortListChanged() {
+  TfrmMTEs& engine = Engine();
+  const std::vector<PortItem> before = engine.OfferedPorts;
+  engine.GetPorts();
+  if (engine.OfferedPorts.empty()) SetPortItems({});
+  if (engine.OfferedPorts != before) TracePortsFound();
+}
+
+void MainModel::PortBack(int number, const std::string& device) {
+  TfrmMTEs& engine = Engine();
+  engine.AdapterEcho.Reset();
+  engine.ReportUnsent();
+  Trace("COM" + std::to_string(number) + " " + Text("msgPortBack") + ": " + device + ", " +
+        Text("msgReopened"));
+  TraceLatencyNote();
+  engine.GetPorts();
+  SetMenu();
+}
+
+// Response times are reported as measured; the note says how much of them may be the adapter's.
+void MainModel::TraceLatencyNote() {
+  const std::string note = Engine().COMPort.LatencyNote();
+  if (!note.empty()) Trace(note);
 }
 
 }  // namespace telvane

@@ -13,6 +13,8 @@ void LoadEngineTexts(Translator& translator) {
       {"IDS_111", "Start of MTE Reset - finishes with MTE Scan"},
       {"IDS_112", "Start of Award Polling"},
       {"IDS_114", "End of Displaying Awards"},
+      // Adapters.
+      {"msgAdapterEcho", "the adapter echoes what it sends; its echo is ignored"},
   };
   translator.SetEnglish(kEnglish);
 }

@@ -17,6 +17,7 @@ void TfrmMTEs::WriteToPort(std::string_view frame) {
     Unsent(frame);
     return;
   }
+  AdapterEcho.Wrote(frame);
   COMPort.Write(frame);
   Stats.Written(frame);
 }
@@ -27,6 +28,7 @@ bool TfrmMTEs::SendFrame(std::string_view frame, std::string_view line) {
     return false;
   }
   frmMain.TraceFrame(line, frame);
+  AdapterEcho.Wrote(frame);
   COMPort.Write(frame);
   Stats.Written(frame);
   return true;
@@ -48,8 +50,12 @@ void TfrmMTEs::ReportUnsent() {
 // that never asked for it.
 void TfrmMTEs::DeviceGone(const std::string& reason) {
   FramedPacket.Reset();
+  AdapterEcho.Reset();
   frmMain.ReportError("Serial port COM" + std::to_string(COMPort.Port()) + " lost: " + reason);
   EndLineWork("serial port lost");
+  // Lost is shown as lost: the port unticked, no unit reporting, no command that needs the line.
+  frmMain.SetPortItems(OfferedPorts);
+  frmMain.ResetLEDs();
 }
 
 void TfrmMTEs::Recover() { EndLineWork("internal error"); }

@@ -16,6 +16,7 @@ const std::array<std::string_view, 10> TfrmMTEs::DiveTable = {
 TfrmMTEs::TfrmMTEs(SerialPort& port, TimerSource& timers, MainWindow& window)
     : COMPort(port),
       FramedPacket(timers),
+      AdapterEcho([this](std::string_view bytes) { FramedPacket.Feed(bytes); }),
       ScanTimer(timers.CreateTimer(400)),
       MACTimer(timers.CreateTimer(8000)),
       EchoTimer(timers.CreateTimer(150)),
@@ -40,7 +41,8 @@ void TfrmMTEs::FormCreate() {
     frmMain.ReportError("Received packet dropped: " + what);
     Recover();
   });
-  COMPort.SetOnData([this](std::string_view bytes) { FramedPacket.Feed(bytes); });
+  AdapterEcho.SetOnFirstEcho([this] { frmMain.Trace(Text("msgAdapterEcho")); });
+  COMPort.SetOnData([this](std::string_view bytes) { AdapterEcho.Received(bytes); });
   COMPort.SetOnGone([this](const std::string& reason) { DeviceGone(reason); });
   COMPort.SetPort(3);
   COMPort.SetBaud(19200);
@@ -63,16 +65,29 @@ void TfrmMTEs::FormClose() {
   FindList.Clear();
 }
 
+// A port that cannot be opened is explained in one trace line, and again only when the reason
+// changes, however often the list is probed.
 void TfrmMTEs::GetPorts() {
   PortList.Clear();
   std::vector<PortItem> items;
+  std::map<int, std::string> failures;
   for (int n = 1; n <= 50; ++n) {
     // The open port is ours, though a probe finds it taken as it would one another program holds.
     const bool ours = COMPort.IsOpen() && COMPort.Port() == n;
-    if (!ours && !COMPort.Probe(n)) continue;
+    if (!ours && !COMPort.Probe(n)) {
+      if (std::string why = COMPort.ProbeFailure(); !why.empty()) {
+        why = "COM" + std::to_string(n) + " not offered: " + why;
+        auto told = probeFailures_.find(n);
+        if (told == probeFailures_.end() || told->second != why) frmMain.Trace(why);
+        failures.emplace(n, std::move(why));
+      }
+      continue;
+    }
     PortList.Add(std::to_string(n));
-    items.push_back({std::to_string(n), COMPort.DeviceName(n)});
+    items.push_back({std::to_string(n), COMPort.DeviceName(n), COMPort.Describe(n)});
   }
+  probeFailures_ = std::move(failures);
+  OfferedPorts = items;
   if (!items.empty()) frmMain.SetPortItems(items);
 }
 

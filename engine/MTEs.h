@@ -5,6 +5,7 @@
 // Everything runs on the one user-interface thread; state is read and written by name.
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/LinkStats.h"
 #include "engine/MainWindow.h"
 #include "engine/StringList.h"
+#include "link/EchoFilter.h"
 #include "link/Frame.h"
 #include "link/PacketFramer.h"
 #include "link/SerialPort.h"
@@ -97,6 +99,8 @@ class TfrmMTEs {
   // Components.
   SerialPort& COMPort;
   PacketFramer FramedPacket;
+  // A two-wire RS-485 adapter's echo comes off here, before the framer sees the bytes.
+  EchoFilter AdapterEcho;
   std::unique_ptr<Timer> ScanTimer;
   std::unique_ptr<Timer> MACTimer;
   std::unique_ptr<Timer> EchoTimer;
@@ -124,6 +128,8 @@ class TfrmMTEs {
   // others keep insertion order. "hh" is a unit address, "01" to "0B".
   // Port numbers found when the engine was created, as decimal text.
   StringList PortList;
+  // The selector's items as the last probe found them.
+  std::vector<PortItem> OfferedPorts;
   // The serial codes (not MAC addresses) of the registered units; its count is the number of
   // units, and address assignment numbers them in its order.
   StringList MACList{true, MaxSerialCodes};
@@ -175,6 +181,8 @@ class TfrmMTEs {
   void SendListFull(const std::string& refused);
   void MACListFull(const std::string& refused);
 
+  // Why each port the last probe could not open was not offered, as traced.
+  std::map<int, std::string> probeFailures_;
   // Frames that met a closed port since the last ReportUnsent.
   int unsentFrames_ = 0;
 };

@@ -15,10 +15,12 @@ namespace telvane {
 enum class Cursor { Normal, Wait };
 
 // An item of the port selector "rgCOMPorts": the port number as shown, and the device it
-// stands for ("/dev/ttyUSB0", "COM5"), which tells the operator which adapter it is.
+// stands for ("/dev/ttyUSB0", "COM5"), which tells the operator which adapter it is, and all
+// the system tells of it in one line (stable name, maker, USB identity, state).
 struct PortItem {
   std::string Number;
   std::string Device;
+  std::string About;
   bool operator==(const PortItem&) const = default;
 };
 

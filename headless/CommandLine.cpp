@@ -9,7 +9,7 @@ namespace telvane {
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: telvane [--help | --version] [Qt options]\n"
+    "Usage: telvane [--help | --version | --ports] [Qt options]\n"
     "       telvane --echo-test LOOPS --port N [--interval MS] [--report FILE.csv]\n"
     "               [--min-replies PERCENT] [--timeout SECONDS]\n";
 
@@ -20,6 +20,9 @@ constexpr std::string_view HelpText =
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the program's file version and exit\n"
+    "  --ports    list the serial ports: number, device, stable name, maker and product,\n"
+    "             USB vendor:product and serial number, and whether each is free, held\n"
+    "             by another program (which) or not permitted (and what to do); exit\n"
     "\n"
     "Headless echo test, without a window or a display: opens port N, finds the units, sends\n"
     "each LOOPS numbered frames and prints each unit's link figures.\n"
@@ -113,6 +116,10 @@ std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const*
     if (argument == "--version") return VersionOutcome();
     // The headless echo test reads the rest of the command line itself.
     if (argument == "--echo-test") return std::nullopt;
+    if (argument == "--ports") {
+      if (argc == 2) return std::nullopt;
+      return Refused("--ports takes no other argument");
+    }
     bool attached = false;
     if (const QtOption* option = FindQtOption(argument, attached)) {
       if (!option->TakesValue || attached) continue;

@@ -65,8 +65,10 @@ bool EchoTestRun::OpenPort() {
   const auto item = std::find_if(items.begin(), items.end(),
                                  [&](const PortItem& i) { return i.Number == number; });
   if (item == items.end()) {
-    Finish(Refused, "cannot open " + PortName() + ": no such device, or another program holds it",
-           false);
+    // Not offered: the port says why, in the system's own terms.
+    engine_.COMPort.Probe(options_.Port);
+    const std::string why = engine_.COMPort.ProbeFailure();
+    Finish(Refused, "cannot open " + PortName() + ": " + (why.empty() ? "no such device" : why), false);
     return false;
   }
   window_.rgCOMPortsClick(static_cast<int>(item - items.begin()));

@@ -35,9 +35,6 @@ std::string DefaultDevice(int n) {
 }
 #endif
 
-// The selector's last number.
-constexpr int HighestPort = 50;
-
 bool IsComPrefix(std::string_view prefix) {
   const char* com = "COM";
   for (std::size_t i = 0; i < 3; ++i)

@@ -11,6 +11,9 @@ namespace telvane {
 
 class PortMap {
  public:
+  // The selector's last number.
+  static constexpr int HighestPort = 50;
+
   // The defaults with the overrides of the file's "Ports" section, read by the same rules as
   // the rest of the file (common/IniDocument.h); a missing or unreadable file leaves the
   // defaults. Read once at start, before the ports are probed.

@@ -43,6 +43,15 @@ class SerialPort {
   // The device port `number` stands for ("/dev/ttyUSB0", "COM5"), shown to the operator
   // beside the number.
   virtual std::string DeviceName(int number) const = 0;
+  // Why the last Probe found its port unusable, with what to do about it ("you are not in the
+  // group 'dialout' that owns /dev/ttyUSB0: ..."); empty after a probe that succeeded or found
+  // nothing at all at the port's path.
+  virtual std::string ProbeFailure() const { return {}; }
+  // What port `number` is, in one line for its tool tip and accessible description: device,
+  // stable name, maker and product, USB identity, state.
+  virtual std::string Describe(int number) const { return DeviceName(number); }
+  // The open adapter's latency-timer note (link/DeviceInfo.h), empty when there is none.
+  virtual std::string LatencyNote() const { return {}; }
 };
 
 }  // namespace telvane

@@ -25,6 +25,8 @@ const char* const UsageText =
     "  --seed N                  seed of the lost acknowledgements and the jitter\n"
     "                            (default 1)\n"
     "  --device PATH             play the units on this serial device instead\n"
+    "  --local-echo              echo every byte heard back at once, as a two-wire\n"
+    "                            RS-485 adapter does, before any reply\n"
     "  --help                    this text\n"
     "Options may be repeated; UNIT is a place on the line, 1 to N.\n";
 
@@ -176,6 +178,8 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       int seed = Number(text, "--seed");
       if (seed < 0) throw OptionError("--seed must not be negative");
       options.network.seed = static_cast<std::uint32_t>(seed);
+    } else if (option == "--local-echo") {
+      options.localEcho = true;
     } else if (option == "--device") {
       options.device = value();
       if (options.device.empty()) throw OptionError("--device needs a path");

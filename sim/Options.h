@@ -13,6 +13,8 @@ struct SimOptions {
   NetworkConfig network;
   // Empty: open a pseudo-terminal.
   std::string device;
+  // Play a two-wire RS-485 adapter: what the program sends comes straight back to it.
+  bool localEcho = false;
   bool help = false;
 };
 

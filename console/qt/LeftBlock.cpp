@@ -100,8 +100,9 @@ void TfrmMain::BuildPortsMenu() {
   });
 }
 
-// The items fill the columns top to bottom, one column after the other. A port's device
-// stands in its tool tip, since the number alone does not say which adapter it is.
+// The items fill the columns top to bottom, one column after the other. What the system says
+// of a port's device stands in its tool tip, since the number alone does not say which
+// adapter it is.
 void TfrmMain::RenderPortItems() {
   for (QAbstractButton* old : portGroup_->buttons()) delete old;
   auto* grid = static_cast<QGridLayout*>(ports_->layout());
@@ -111,8 +112,9 @@ void TfrmMain::RenderPortItems() {
     const PortItem& item = model_.PortItems[static_cast<std::size_t>(i)];
     auto* radio = new QRadioButton(QString::fromStdString(item.Number), ports_);
     radio->setAccessibleName(radio->text());
-    radio->setAccessibleDescription(QString::fromStdString(item.Device));
-    radio->setToolTip(QString::fromStdString(item.Device));
+    const std::string& about = item.About.empty() ? item.Device : item.About;
+    radio->setAccessibleDescription(QString::fromStdString(about));
+    radio->setToolTip(QString::fromStdString(about));
     portGroup_->addButton(radio, i);
     radio->setChecked(i == model_.PortItemIndex);
     grid->addWidget(radio, i % rows, i / rows);

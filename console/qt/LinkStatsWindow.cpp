@@ -138,9 +138,11 @@ void LinkStatsWindow::Refresh() {
   }
 
   const LineFigures line = model_.LinkLine();
+  const std::string adapter = model_.LinkAdapterNote();
   const QString lineText = Text("lblLineDropped") + ": " + QString::number(line.AddressDropped) +
                            "\n" + Text("lblLineTimedOut") + ": " + QString::number(line.TimedOut) +
-                           "\n" + Text("lblLineNoise") + ": " + QString::number(line.NoiseBytes);
+                           "\n" + Text("lblLineNoise") + ": " + QString::number(line.NoiseBytes) +
+                           (adapter.empty() ? QString() : "\n" + QString::fromStdString(adapter));
   if (line_->text() != lineText) {
     line_->setText(lineText);
     line_->setAccessibleName(lineText);

@@ -12,6 +12,7 @@ namespace telvane {
 
 Program::Program()
     : port_(PortMap::Load(SettingsFilePath())),
+      portWatch_(port_, SettingsFilePath()),
       frmMTEs_(port_, timers_, model),
       startup_(model, frmMTEs_) {
   model.TimeSeparatorText = LocaleTimeSeparator();
@@ -50,6 +51,12 @@ void Program::Start(const std::string& programFile) {
                                       : "Settings file " + startup_.DataPath + SettingsFileName);
   NoteLanguage("at start");
   frmMTEs_.FormCreate();
+  QObject::connect(&portWatch_, &PortWatch::ListChanged, &portWatch_,
+                   [this] { Guarded(model, [&] { model.PortListChanged(); }); });
+  QObject::connect(&port_, &QtSerialPort::Reopened, &port_, [this](int n, const QString& device) {
+    Guarded(model, [&] { model.PortBack(n, device.toStdString()); });
+  });
+  portWatch_.Start();
 }
 
 // The version is read again by start-up; a program file without one is noted as such.

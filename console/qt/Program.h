@@ -12,6 +12,7 @@
 #include "console/qt/Main.h"
 #include "console/qt/SessionLog.h"
 #include "engine/MTEs.h"
+#include "link/qt/PortWatch.h"
 #include "link/qt/QtSerialPort.h"
 
 namespace telvane {
@@ -45,6 +46,7 @@ class Program {
   QtTimerSource qtTimers_;
   GuardedTimerSource timers_{qtTimers_, model};
   QtSerialPort port_;
+  PortWatch portWatch_;
   TfrmMTEs frmMTEs_;
   Startup startup_;
   bool closed_ = false;

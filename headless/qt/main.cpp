@@ -7,8 +7,11 @@
 
 #include "headless/CommandLine.h"
 #include "headless/EchoTestOptions.h"
+#include "headless/PortListing.h"
 #include "headless/qt/EchoTestCommand.h"
 #include "console/qt/Program.h"
+#include "link/SysfsDeviceInfo.h"
+#include "settings/DataPath.h"
 
 namespace {
 
@@ -44,6 +47,11 @@ int main(int argc, char* argv[]) {
     return answered->ExitCode;
   }
   if (IsEchoTestCommand(argc, argv)) return RunEchoTestCommand(argc, argv);
+  if (argc == 2 && std::string(argv[1]) == "--ports") {
+    std::cout << ListPorts(PortMap::Load(SettingsFilePath()), SysfsDeviceInfo::FromEnvironment(),
+                           UserIdentity::Current());
+    return 0;
+  }
 #if !defined(_WIN32) && !defined(__APPLE__)
   if (const auto reason = NoDisplayReason(argc, argv,
                                           {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),

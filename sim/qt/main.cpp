@@ -25,7 +25,7 @@ int Fail(const std::string& reason) {
 }
 
 // A real second port, for playing the units over a null-modem cable.
-std::unique_ptr<QSerialPort> OpenDevice(const std::string& path, int baud, Network& network) {
+std::unique_ptr<QSerialPort> OpenDevice(const std::string& path, int baud, bool echo, Network& network) {
   auto port = std::make_unique<QSerialPort>(QString::fromStdString(path));
   port->setBaudRate(baud);
   port->setDataBits(QSerialPort::Data8);
@@ -35,8 +35,9 @@ std::unique_ptr<QSerialPort> OpenDevice(const std::string& path, int baud, Netwo
   if (!port->open(QIODevice::ReadWrite))
     throw std::runtime_error("cannot open " + path + ": " + port->errorString().toStdString());
   QSerialPort* raw = port.get();
-  QObject::connect(raw, &QSerialPort::readyRead, [raw, &network] {
+  QObject::connect(raw, &QSerialPort::readyRead, [raw, echo, &network] {
     const QByteArray bytes = raw->readAll();
+    if (echo) raw->write(bytes);
     network.Receive(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   });
   QObject::connect(raw, &QSerialPort::errorOccurred,
@@ -78,11 +79,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<QSerialPort> device;
     if (options.device.empty()) {
       pty = std::make_unique<PtyEndpoint>();
-      pty->SetOnData([&network](std::string_view bytes) { network.Receive(bytes); });
+      const bool echo = options.localEcho;
+      pty->SetOnData([&network, &pty, echo](std::string_view bytes) {
+        if (echo) pty->Write(bytes);
+        network.Receive(bytes);
+      });
       network.SetWriter([&pty](std::string_view bytes) { pty->Write(bytes); });
       std::cout << pty->Path() << std::endl;
     } else {
-      device = OpenDevice(options.device, options.network.baud, network);
+      device = OpenDevice(options.device, options.network.baud, options.localEcho, network);
       std::cout << options.device << std::endl;
     }
     std::cout << "telvane-sim: " << network.Units().size() << " units; Ctrl-C ends" << std::endl;

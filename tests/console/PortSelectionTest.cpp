@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "link/Commands.h"
 #include "tests/support/EngineFixture.h"
 
 namespace telvane::testing {
@@ -134,6 +135,88 @@ TEST_F(PortSelectionTest, DeviceGoneClosesReportsOnceAndReselectingReopens) {
   // The half packet from before the loss is gone: its tail is noise, the next packet counts.
   Receive("Y" + Eot + "c" + Ack);
   EXPECT_EQ(CountTrace("<==== J1 ACK"), 1u);
+}
+
+TEST_F(PortSelectionTest, ALostPortIsShownLostAndItsReturnRestartsNothing) {
+  Register(3);
+  window.rgCOMPortsClick(Item5);
+  window.SetLED("1", 80);
+  window.SetMenu();
+  ASSERT_TRUE(window.NextDiveEnabled && window.EchoEnabled && window.MiscEnabled);
+  port.Unplug("Input/output error");
+  EXPECT_EQ(window.PortItemIndex, -1);
+  EXPECT_FALSE(window.NextDiveEnabled || window.EchoEnabled || window.MiscEnabled ||
+               window.FindMTEsEnabled);
+  for (int unit = 1; unit <= MaxUnits; ++unit) EXPECT_EQ(window.LEDDescription(unit), "no report");
+
+  // The adapter is back (the port reopened it) under another device name.
+  const std::size_t written = port.writes.size();
+  ASSERT_TRUE(port.Open());
+  const std::size_t from = window.mmo1.size();
+  window.PortBack(5, "/dev/ttyUSB1");
+  EXPECT_EQ(TraceFrom(from), std::vector<std::string>{"COM5 back: /dev/ttyUSB1, reopened"});
+  EXPECT_EQ(window.PortItems[static_cast<std::size_t>(window.PortItemIndex)].Number, "5");
+  EXPECT_TRUE(window.NextDiveEnabled && window.FindMTEsEnabled);
+  EXPECT_EQ(port.writes.size(), written) << "no command restarts by itself";
+}
+
+TEST_F(PortSelectionTest, RefreshTellsEachChangeOnceAndEachUnusablePortOncePerReason) {
+  const std::size_t from = window.mmo1.size();
+  window.PortListChanged();
+  port.unusable[9] = "you are not in the group 'dialout' that owns /dev/ttyUSB4";
+  window.PortListChanged();
+  window.PortListChanged();
+  port.present.insert(11);
+  window.PortListChanged();
+  window.PortListChanged();
+  port.unusable[9] = "/dev/ttyUSB4 is held by another program: minicom (pid 7)";
+  window.PortListChanged();
+  port.unusable.clear();
+  port.present = {};
+  window.PortListChanged();
+  window.PortListChanged();
+  port.unusable[9] = "/dev/ttyUSB4 is held by another program: minicom (pid 7)";
+  window.PortListChanged();
+  EXPECT_EQ(TraceFrom(from),
+            (std::vector<std::string>{
+                "COM9 not offered: you are not in the group 'dialout' that owns /dev/ttyUSB4",
+                "Ports found: COM3, COM5, COM7, COM11",
+                "COM9 not offered: /dev/ttyUSB4 is held by another program: minicom (pid 7)",
+                "No port found",
+                "COM9 not offered: /dev/ttyUSB4 is held by another program: minicom (pid 7)",
+            }));
+  EXPECT_TRUE(window.PortItems.empty());
+}
+
+// A two-wire RS-485 adapter hears what it sends: the echo never reaches the framer.
+TEST_F(PortSelectionTest, TheAdaptersEchoIsToldOnceAndNeitherNoiseNorAReply) {
+  window.rgCOMPortsClick(Item5);
+  const std::size_t from = window.mmo1.size();
+  for (int i = 0; i < 3; ++i) {
+    const std::string frame = AwardRequest("0101");
+    engine.WriteToPort(frame);
+    Receive(frame + Ack);
+  }
+  EXPECT_EQ(CountTrace("the adapter echoes what it sends; its echo is ignored"), 1u);
+  EXPECT_EQ(TraceFrom(from).front(), "the adapter echoes what it sends; its echo is ignored");
+  EXPECT_EQ(CountTrace("<==== J1 ACK"), 3u);
+  EXPECT_EQ(engine.FramedPacket.NoiseBytes(), 0u);
+  EXPECT_EQ(engine.AdapterEcho.EchoedWrites(), 3u);
+}
+
+TEST_F(PortSelectionTest, AnAdaptersLatencyTimerIsNotedOnceAtOpenAndInTheLinkFigures) {
+  port.latencyNote = "response times include up to 16 ms of the adapter's latency timer";
+  const std::size_t from = window.mmo1.size();
+  window.rgCOMPortsClick(Item5);
+  window.rgCOMPortsClick(Item5);
+  EXPECT_EQ(TraceFrom(from), (std::vector<std::string>{"Using COM5", port.latencyNote}));
+  EXPECT_EQ(window.LinkAdapterNote(), port.latencyNote);
+  const std::string frame = AwardRequest("0101");
+  engine.WriteToPort(frame);
+  Receive(frame);
+  EXPECT_EQ(window.LinkAdapterNote(), "Adapter echoes ignored: 1\n" + port.latencyNote);
+  port.Unplug("Input/output error");
+  EXPECT_EQ(window.LinkAdapterNote(), "Adapter echoes ignored: 1") << "no latency without an open adapter";
 }
 
 }  // namespace

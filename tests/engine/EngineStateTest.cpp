@@ -57,7 +57,7 @@ TEST_F(EngineStateTest, UnitListsSortIgnoringCaseWithoutDuplicatesAndQueuesKeepT
 
 TEST_F(EngineStateTest, ProbedPortsFillTheSelectorInOrderAndCommandsStartDisabled) {
   EXPECT_EQ(engine.PortList.Entries(), (std::vector<std::string>{"1", "3", "12"}));
-  EXPECT_EQ(window.PortItems, (std::vector<PortItem>{{"1", "mem1"}, {"3", "mem3"}, {"12", "mem12"}}));
+  EXPECT_EQ(window.PortItems, (std::vector<PortItem>{{"1", "mem1", "mem1"}, {"3", "mem3", "mem3"}, {"12", "mem12", "mem12"}}));
   EXPECT_EQ(window.PortItemIndex, -1);
   EXPECT_FALSE(window.FindMTEsEnabled);
   EXPECT_FALSE(window.NextDiveEnabled);

@@ -64,13 +64,14 @@ TEST(CommandLineTest, AnythingElseIsRefusedByNameWithTheUsageAndStatus2) {
       {{"settings.ini"}, "telvane: unexpected argument 'settings.ini'"},
       {{"-style"}, "telvane: option -style needs a value"},
       {{"--bogus", "--help"}, "telvane: unknown option --bogus"},
+      {{"--ports", "5"}, "telvane: --ports takes no other argument"},
   };
   for (const Case& c : cases) {
     const auto refused = Handle(c.arguments);
     ASSERT_TRUE(refused.has_value()) << c.firstLine;
     EXPECT_EQ(refused->ExitCode, 2) << c.firstLine;
     EXPECT_EQ(refused->Output.substr(0, refused->Output.find('\n')), c.firstLine);
-    EXPECT_NE(refused->Output.find("\nUsage: telvane [--help | --version] [Qt options]\n"),
+    EXPECT_NE(refused->Output.find("\nUsage: telvane [--help | --version | --ports] [Qt options]\n"),
               std::string::npos)
         << c.firstLine;
   }

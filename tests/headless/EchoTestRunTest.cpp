@@ -136,7 +136,7 @@ TEST_F(EchoTestRunTest, APortThatCannotBeOpenedIsRefusedAndLeavesNoReport) {
   options.Port = 7;
   EXPECT_EQ(Run(sim::DefaultUnits(1), options), EchoTestRun::Refused);
   EXPECT_EQ(err_.str(),
-            "telvane: cannot open port 7 (mem7): no such device, or another program holds it\n");
+            "telvane: cannot open port 7 (mem7): no such device\n");
   EXPECT_EQ(out_.str(), "");
   EXPECT_FALSE(std::filesystem::exists(ReportPath())) << "the report made to try the path is gone";
   EXPECT_FALSE(bench_->engine.Scanning);

@@ -3,6 +3,7 @@
 // holds, every write recorded with the virtual time it was made, and received bytes injected
 // by the test as the units would send them.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,10 +24,16 @@ class MemoryPort : public SerialPort {
  public:
   explicit MemoryPort(const VirtualClock* clock = nullptr) : clock_(clock) {}
 
-  // A port held open, by us or by another program, cannot be opened again.
+  // A port held open, by us or by another program, cannot be opened again; one with a reason
+  // in `unusable` cannot be opened at all, and says why.
   bool Probe(int number) override {
+    auto reason = unusable.find(number);
+    probeFailure_ = reason == unusable.end() ? std::string() : reason->second;
+    if (reason != unusable.end()) return false;
     return present.count(number) && !heldElsewhere.count(number) && !(open_ && number == port_);
   }
+  std::string ProbeFailure() const override { return probeFailure_; }
+  std::string LatencyNote() const override { return open_ ? latencyNote : std::string(); }
   void SetPort(int number) override { port_ = number; }
   int Port() const override { return port_; }
   void SetBaud(int baud) override { baud_ = baud; }
@@ -50,6 +57,9 @@ class MemoryPort : public SerialPort {
 
   std::set<int> present;
   std::set<int> heldElsewhere;
+  std::map<int, std::string> unusable;
+  // What the adapter's latency timer adds, as the device tree would make it known.
+  std::string latencyNote;
   std::vector<Written> writes;
   int flushes = 0;
   int opens = 0;
@@ -62,6 +72,7 @@ class MemoryPort : public SerialPort {
   int baud_ = 0;
   bool open_ = false;
   std::string error_;
+  std::string probeFailure_;
   DataHandler onData_;
   GoneHandler onGone_;
 };

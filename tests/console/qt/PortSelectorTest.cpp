@@ -58,7 +58,7 @@ TEST_F(PortSelectorTest, CheckedItemChosenAgainAfterTheDeviceWasLostOpensItsPort
   ASSERT_TRUE(port.IsOpen());
   port.Unplug("device unplugged");
   ASSERT_FALSE(port.IsOpen());
-  EXPECT_TRUE(Items().at(1)->isChecked());
+  EXPECT_FALSE(Items().at(1)->isChecked()) << "a lost port is shown lost";
 
   Items().at(1)->click();
   EXPECT_TRUE(port.IsOpen());

@@ -118,7 +118,7 @@ class EndToEnd : public ::testing::Test {
 TEST_F(EndToEnd, FindMTEsThenOneDiveWithItsAwardsOverARealSerialLine) {
   QAbstractButton* port = PortItem(QString::number(PortNumber));
   ASSERT_NE(port, nullptr) << "the port mapped in the settings is not offered";
-  EXPECT_EQ(port->toolTip().toStdString(), device_);
+  EXPECT_EQ(port->toolTip().toStdString(), "COM" + std::to_string(PortNumber) + ": " + device_ + ", free");
   port->click();
 
   Control<QAction>("SpTBXFindMTEs")->trigger();
@@ -249,7 +249,7 @@ class EndToEndReplug : public EndToEnd {
   std::string link_;
 };
 
-TEST_F(EndToEndReplug, DeviceLostMidEchoTestThenBackBehindItsLinkIsChosenAgainAndFound) {
+TEST_F(EndToEndReplug, DeviceLostMidEchoTestThenBackBehindItsLinkIsReopenedByItselfAndFound) {
   QAbstractButton* port = PortItem(QString::number(PortNumber));
   ASSERT_NE(port, nullptr);
   port->click();
@@ -265,16 +265,26 @@ TEST_F(EndToEndReplug, DeviceLostMidEchoTestThenBackBehindItsLinkIsChosenAgainAn
   EXPECT_TRUE(lost.filter(QRegularExpression("^\\*\\*\\* Serial port COM42 lost: ")).size() == 1)
       << lost.join('\n').toStdString();
   EXPECT_FALSE(Control<QAction>("SpTBXFindMTEs")->isEnabled());
-  RunEventsFor(500);
-  EXPECT_EQ(Trace().size(), lost.size()) << "nothing more is written while no port is open";
+  EXPECT_FALSE(Control<QAction>("SpTBXEcho")->isEnabled()) << "no command that needs the line";
+  const QAbstractButton* lostItem = PortItem(QString::number(PortNumber));
+  EXPECT_TRUE(lostItem == nullptr || !lostItem->isChecked()) << "a lost port is shown lost";
+  RunEventsFor(1500);
+  // The port list that changed with the loss may be told; nothing goes to the line.
+  const QStringList quiet = Trace().mid(lost.size());
+  EXPECT_LE(quiet.filter(QRegularExpression("^(Ports found: |No port found)")).size(), 1)
+      << quiet.join('\n').toStdString();
+  EXPECT_EQ(quiet.filter("==>").size(), 0) << quiet.join('\n').toStdString();
 
   SimProcess second{{"--units", "3"}};
   const std::string device = second.WaitForDevice();
   ASSERT_EQ(device.rfind("/dev/", 0), 0u) << "telvane-sim printed '" << device << "'";
   Repoint(device);
-  EXPECT_TRUE(port->isChecked()) << "the lost port's item stays chosen";
-  port->click();
-  ASSERT_TRUE(WaitForTrace("Using COM42"));
+  ASSERT_TRUE(WaitForTrace(QString::fromStdString("COM42 back: " + link_ + ", reopened")))
+      << Trace().join('\n').toStdString();
+  QAbstractButton* back = PortItem(QString::number(PortNumber));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->isChecked());
+  EXPECT_LT(second.Position("rx"), 0) << "nothing restarts by itself: " << second.Transcript();
   Control<QAction>("SpTBXFindMTEs")->trigger();
   ASSERT_TRUE(RunEventsUntil([&] { return Trace().filter("End of MTE Scan").size() == 2; },
                              StepTimeoutMs))

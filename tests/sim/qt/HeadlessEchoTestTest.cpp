@@ -156,8 +156,7 @@ TEST_F(HeadlessEchoTest, WrongOptionsAndAPortThatCannotBeOpenedEndWithStatusTwoA
     const char* says;
   } cases[] = {
       {{"--echo-test", "2", "--port", "7"},
-       "telvane: cannot open port 7 (/nonexistent/ttyX): no such device, or another program "
-       "holds it\n"},
+       "telvane: cannot open port 7 (/nonexistent/ttyX): no such device\n"},
       {{"--echo-test", "0", "--port", "7"},
        "telvane: LOOPS must be a whole number from 1 to 1000, not '0'\n"},
       {{"--echo-test", "2", "--port", "51"},
@@ -196,6 +195,31 @@ TEST_F(HeadlessEchoTest, CtrlCEndsTheRunWithTheFiguresSoFar) {
   ASSERT_EQ(lines.size(), 12) << Report().toStdString();
   const int sent = lines[1].split(',')[3].toInt();
   EXPECT_LT(sent, 1000);
+}
+
+// A two-wire RS-485 adapter hands back every frame sent: the echo is neither noise nor a reply,
+// and the figures are the units' alone.
+TEST_F(HeadlessEchoTest, AnAdapterThatEchoesWhatItSendsGivesTheSameFiguresAsOneThatDoesNot) {
+  StartUnits({"--units", "3", "--local-echo"});
+  const Outcome run = Run({"--echo-test", "5", "--port", "42", "--report", ReportPath()});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("Found judges 1, 2, 3; echo test of 5 loops at 80 ms"))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("line: 0 packets dropped for a non-hexadecimal address, 0 incomplete "
+                               "packets timed out, 0 bytes of noise"))
+      << run.out.toStdString();
+  const QStringList lines = Report().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4) << Report().toStdString();
+  for (int judge = 1; judge <= 3; ++judge) {
+    const QStringList fields = lines[judge].split(',');
+    ASSERT_EQ(fields.size(), 12) << lines[judge].toStdString();
+    EXPECT_EQ(fields[0], QString::number(judge));
+    EXPECT_EQ(fields[3], "5") << "sent";
+    EXPECT_EQ(fields[4], "5") << "replies";
+    EXPECT_EQ(fields[5], "0.0") << "lost";
+    EXPECT_EQ(fields[10], "0") << "late";
+    EXPECT_EQ(fields[11], "0") << "bad check";
+  }
 }
 
 }  // namespace
