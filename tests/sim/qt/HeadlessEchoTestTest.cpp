@@ -21,7 +21,7 @@ namespace {
 constexpr int RunTimeoutMs = 60000;
 const char* const Header =
     "judge,serial,battery,sent,replies,lost_percent,rtt_min_ms,rtt_median_ms,rtt_p95_ms,"
-    "rtt_max_ms,late,bad_check";
+    "rtt_max_ms,late,bad_check,found";
 
 struct Outcome {
   int status = -1;
