@@ -22,13 +22,6 @@ std::optional<double> Ms(std::optional<std::int64_t> us) {
   return static_cast<double>(*us) / 1000.0;
 }
 
-std::string Quoted(const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-  std::string quoted = "\"";
-  for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 std::string Count(int n) { return std::to_string(n); }
 std::string Maybe(std::optional<int> n) { return n ? std::to_string(*n) : std::string(); }
 std::string Dash(std::string text) { return text.empty() ? "-" : text; }
@@ -54,6 +47,13 @@ void MarkWorstUnits(std::vector<LinkStatsRow>& rows) {
 const char* const LinkStatsCsvHeader =
     "judge,serial,battery,sent,replies,lost_percent,rtt_min_ms,rtt_median_ms,rtt_p95_ms,"
     "rtt_max_ms,late,bad_check,found";
+
+std::string CsvField(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
 
 std::string OneDecimal(std::optional<double> value) {
   if (!value) return {};
@@ -116,7 +116,7 @@ std::string LinkStatsCsv(const std::vector<LinkStatsRow>& rows) {
   std::string csv = std::string(LinkStatsCsvHeader) + "\n";
   for (const auto& row : rows) {
     const std::array<std::string, 13> fields = {
-        Count(row.Judge),         Quoted(row.Serial),
+        Count(row.Judge),         CsvField(row.Serial),
         Maybe(row.Battery),       Count(row.Sent),
         Count(row.Replies),       OneDecimal(row.LostPercent),
         OneDecimal(row.RttMinMs), OneDecimal(row.RttMedianMs),

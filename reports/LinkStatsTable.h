@@ -50,6 +50,8 @@ void MarkWorstUnits(std::vector<LinkStatsRow>& rows);
 // read as well as CR LF and which line-oriented tools do not stumble over.
 extern const char* const LinkStatsCsvHeader;
 std::string LinkStatsCsv(const std::vector<LinkStatsRow>& rows);
+// One field of such a line, quoted when it must be.
+std::string CsvField(const std::string& field);
 
 // The rows as aligned columns for a terminal, "-" for a value that does not exist, with the
 // worst units and the units not found named at the end of their row, and a last line with the line's figures.
