@@ -1,11 +1,13 @@
 #include "check/CheckRun.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "check/Verdicts.h"
 #include "common/Text.h"
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
+#include "reports/CheckHistory.h"
 #include "reports/LinkStatsTable.h"
 #include "reports/VerdictTexts.h"
 
@@ -34,6 +36,12 @@ CheckRun::CheckRun(MainModel& window, TfrmMTEs& engine, TimerSource& timers, Che
 CheckRun::~CheckRun() { step_->Stop(); }
 
 void CheckRun::Start() {
+  if (window_.PortItemIndex >= 0 && window_.PortItemIndex < static_cast<int>(window_.PortItems.size())) {
+    const PortItem& item = window_.PortItems[static_cast<std::size_t>(window_.PortItemIndex)];
+    results_.PortNumber = std::atoi(item.Number.c_str());
+    results_.Device = item.Device;
+  }
+  if (describe_) describe_(results_);
   if (options_.IntervalMs) window_.SetSpinValue("seEchoInterval", *options_.IntervalMs);
   window_.SetExpectedJudges(options_.Expected);
   window_.TraceBanner(Text("Check.Started"));
@@ -191,6 +199,7 @@ void CheckRun::Finish(CheckResults::End ending) {
   step_->Stop();
   Gather(ending);
   JudgeUnits(results_);
+  if (options_.LastCheck) MarkWorseThanLast(results_, *options_.LastCheck);
   const Translator& words = window_.siLangRT1;
   ReadinessShown shown;
   shown.Band = LineVerdictText(results_, words);
@@ -204,7 +213,17 @@ void CheckRun::Finish(CheckResults::End ending) {
 }
 
 void CheckRun::Gather(CheckResults::End ending) {
+  // Who and where were described at the start; the rest is gathered now.
+  const CheckResults described = results_;
   results_ = CheckResults();
+  results_.StartedLocal = described.StartedLocal;
+  results_.FileStamp = described.FileStamp;
+  results_.ProgramVersion = described.ProgramVersion;
+  results_.ComputerName = described.ComputerName;
+  results_.PortNumber = described.PortNumber;
+  results_.Device = described.Device;
+  results_.AdapterIdentity = described.AdapterIdentity;
+  results_.LatencyNote = described.LatencyNote;
   results_.Event = options_.Event;
   results_.Venue = options_.Venue;
   results_.Operator = options_.Operator;
@@ -212,11 +231,6 @@ void CheckRun::Gather(CheckResults::End ending) {
   results_.EchoLoops = options_.Loops;
   results_.EchoIntervalMs = window_.SpinValue("seEchoInterval");
   results_.Ending = ending;
-  if (window_.PortItemIndex >= 0 && window_.PortItemIndex < static_cast<int>(window_.PortItems.size())) {
-    const PortItem& item = window_.PortItems[static_cast<std::size_t>(window_.PortItemIndex)];
-    results_.PortNumber = std::atoi(item.Number.c_str());
-    results_.Device = item.Device;
-  }
   if (echoStarted_) results_.Line = engine_.Stats.Line();
   std::vector<LinkStatsRow> rows = LinkStatsRows(engine_);
   AddExpectedRows(rows, options_.Expected);
@@ -244,7 +258,6 @@ void CheckRun::Gather(CheckResults::End ending) {
     }
     results_.Units.push_back(std::move(unit));
   }
-  if (describe_) describe_(results_);
 }
 
 std::string CheckRun::Text(const char* key) const { return window_.siLangRT1.Text(key); }

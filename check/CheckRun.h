@@ -31,6 +31,8 @@ struct CheckOptions {
   bool AwardStep = false;
   CheckLimits Limits;
   std::string Event, Venue, Operator;
+  // The last check kept; a unit much worse than then gets a warning.
+  std::optional<CheckResults> LastCheck;
 };
 
 class CheckRun {
@@ -58,7 +60,7 @@ class CheckRun {
     onProgress_ = std::move(progress);
   }
   // Fills what the core cannot know (date and time, program version, computer, adapter)
-  // when the results are gathered.
+  // when the check starts.
   void SetDescribe(std::function<void(CheckResults&)> describe) { describe_ = std::move(describe); }
   void SetOnFinished(std::function<void()> finished) { onFinished_ = std::move(finished); }
 

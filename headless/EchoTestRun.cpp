@@ -156,10 +156,24 @@ void EchoTestRun::ShowProgress() {
     err_ << line << std::endl;
 }
 
+std::vector<LinkStatsRow> EchoTestRun::Rows() const {
+  std::vector<LinkStatsRow> rows = LinkStatsRows(engine_);
+  AddExpectedRows(rows, options_.Expected);
+  return rows;
+}
+
 int EchoTestRun::Verdict() {
-  std::string shortJudges;
+  std::string shortJudges, missing, badCheck;
   int count = 0;
-  for (const auto& row : LinkStatsRows(engine_)) {
+  for (const auto& row : Rows()) {
+    if (row.NotFound) {
+      missing += (missing.empty() ? "" : ", ") + std::to_string(row.Judge);
+      continue;
+    }
+    // With the units stated, a wrong check character fails the run: the unit garbles what it
+    // sends, and its awards could arrive wrong.
+    if (!options_.Expected.empty() && row.BadCheck > 0)
+      badCheck += (badCheck.empty() ? "" : ", ") + std::to_string(row.Judge);
     const bool enough =
         row.Sent > 0 && static_cast<long long>(row.Replies) * 100 >=
                             static_cast<long long>(options_.MinRepliesPercent) * row.Sent;
@@ -167,11 +181,13 @@ int EchoTestRun::Verdict() {
     shortJudges += (shortJudges.empty() ? "" : ", ") + std::to_string(row.Judge);
     ++count;
   }
-  if (count == 0) return Passed;
-  err_ << (count == 1 ? "Judge " : "Judges ") << shortJudges << " answered fewer than "
-       << options_.MinRepliesPercent << (count == 1 ? "% of its frames" : "% of their frames")
-       << std::endl;
-  return SomeUnitsShort;
+  if (!missing.empty()) err_ << "Expected judges not found: " << missing << std::endl;
+  if (!badCheck.empty()) err_ << "Wrong check characters from judges " << badCheck << std::endl;
+  if (count > 0)
+    err_ << (count == 1 ? "Judge " : "Judges ") << shortJudges << " answered fewer than "
+         << options_.MinRepliesPercent << (count == 1 ? "% of its frames" : "% of their frames")
+         << std::endl;
+  return count == 0 && missing.empty() && badCheck.empty() ? Passed : SomeUnitsShort;
 }
 
 void EchoTestRun::Finish(int status, const std::string& reason, bool measured) {
@@ -181,7 +197,7 @@ void EchoTestRun::Finish(int status, const std::string& reason, bool measured) {
   if (progressOpen_ && oneLine_) err_ << '\n';
   if (!reason.empty()) err_ << "telvane: " << reason << std::endl;
   if (measured) {
-    const auto rows = LinkStatsRows(engine_);
+    const auto rows = Rows();
     out_ << LinkStatsText(rows, engine_.Stats.Line()) << std::flush;
     if (report_) {
       if (auto failure = report_->Write(LinkStatsCsv(rows))) {

@@ -1,6 +1,7 @@
 #include "console/qt/Main.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -106,6 +107,14 @@ void TfrmMain::AddShortcut(QAbstractButton* button, const QKeySequence& key) {
 }
 
 void TfrmMain::BuildTrace() {
+  band_ = new QLabel(this);
+  band_->setObjectName("lblReadiness");
+  band_->setWordWrap(true);
+  band_->setMargin(3);
+  band_->setAutoFillBackground(true);
+  band_->setFocusPolicy(Qt::TabFocus);
+  band_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  band_->hide();
   trace_ = new Trace(model_.mmo1, this);
   trace_->setObjectName("mmo1");
   trace_->setAccessibleName("Trace");
@@ -190,7 +199,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::PlaceStretching() {
   // A script with tall glyphs (Chinese) may need a pixel more than the band's design height.
   toolbar_->setGeometry(0, 0, width(), qMax(49, toolbar_->sizeHint().height()));
-  trace_->setGeometry(544, 70, 456, qMax(0, height() - 70 - TraceBottomGap));
+  // The readiness band takes the top of the trace's place while it is shown.
+  const int bandHeight = band_->isVisible() ? band_->heightForWidth(456) : 0;
+  band_->setGeometry(544, 70, 456, bandHeight);
+  const int top = 70 + bandHeight + (bandHeight ? 2 : 0);
+  trace_->setGeometry(544, top, 456, qMax(0, height() - top - TraceBottomGap));
 }
 
 void TfrmMain::Render(Change change, std::string_view name, int unit) {
@@ -236,7 +249,34 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
       RenderLinkStats();
       if (linkStats_) linkStats_->FiguresChanged();
       return;
+    case Change::Readiness:
+      RenderReadiness();
+      return;
   }
+}
+
+// The band's colour says the verdict at a glance, its words say it to everyone: the accessible
+// name is what the band is, the description and the text what it says now.
+void TfrmMain::RenderReadiness() {
+  const ReadinessShown& shown = model_.Readiness();
+  band_->setVisible(!shown.Band.empty());
+  const QString text = ToQ(shown.Band);
+  band_->setText(text);
+  band_->setAccessibleName(ToQ(model_.Text("Check.Band")));
+  band_->setAccessibleDescription(text);
+  QColor colour = palette().color(QPalette::Base);
+  if (!shown.Running) {
+    colour = shown.Line == Verdict::Ready     ? QColor(144, 238, 144)
+             : shown.Line == Verdict::Warning ? QColor(255, 236, 139)
+                                              : QColor(255, 160, 160);
+  }
+  QPalette band = band_->palette();
+  band.setColor(QPalette::Window, colour);
+  band.setColor(QPalette::WindowText, Qt::black);
+  band_->setPalette(band);
+  PlaceStretching();
+  QAccessibleEvent changed(band_, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 // Each indicator's tool tip tells what its unit last reported and how fast it last answered.
@@ -262,6 +302,10 @@ void TfrmMain::RenderLed(int unit) {
   Led* led = leds_[static_cast<std::size_t>(unit - 1)];
   led->SetColour(ColourOf(colour));
   led->setAccessibleDescription(ToQ(model_.LEDDescription(unit)));
+  if (ledToolTips_ || !model_.Readiness().Band.empty()) {
+    const QString tip = ToQ(model_.LedToolTip(unit));
+    if (led->toolTip() != tip) led->setToolTip(tip);
+  }
 }
 
 void TfrmMain::RenderMenu() {
@@ -269,6 +313,7 @@ void TfrmMain::RenderMenu() {
   actions_.at("SpTBXNextDive")->setEnabled(model_.NextDiveEnabled);
   actions_.at("SpTBXEcho")->setEnabled(model_.EchoEnabled);
   actions_.at("SpTBXSubmenuCmds")->setEnabled(model_.MiscEnabled);
+  for (QAction* command : portCommands_) command->setEnabled(model_.FindMTEsEnabled);
 }
 
 void TfrmMain::RenderLanguageItems() {

@@ -49,6 +49,10 @@ class TfrmMain : public QWidget {
   void SetLogFolder(const QString& folder);
   // "Link statistics…": shows the statistics window, made at the first call and kept.
   void ShowLinkStats();
+  // A command added to the Misc menu from above the window (the readiness check): its caption
+  // is the model's text `name`, its key works while the menu is closed, and it is enabled
+  // while the port is open. The caller connects what it does.
+  QAction* AddMiscCommand(const char* name, const char* icon, const QKeySequence& key);
 
  signals:
   // The language items; start-up decides what a choice does.
@@ -120,6 +124,7 @@ class TfrmMain : public QWidget {
   void RenderCursor();
   void RenderLed(int unit);
   void RenderLinkStats();
+  void RenderReadiness();
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail);
 
   // A slot body run at the event-loop boundary: failures go to the general error report.
@@ -131,6 +136,10 @@ class TfrmMain : public QWidget {
   MainModel& model_;
   QToolBar* toolbar_ = nullptr;
   QGroupBox* ports_ = nullptr;
+  QMenu* misc_ = nullptr;
+  // The readiness verdict above the trace, shown once a check has run.
+  QLabel* band_ = nullptr;
+  std::vector<QAction*> portCommands_;
   QButtonGroup* portGroup_ = nullptr;
   Trace* trace_ = nullptr;
   std::map<std::string, QAction*, std::less<>> actions_;

@@ -1,7 +1,6 @@
 #include "headless/qt/EchoTestCommand.h"
 
 #include <QCoreApplication>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "common/qt/QtTimer.h"
 #include "settings/DataPath.h"
 #include "headless/EchoTestRun.h"
+#include "headless/qt/Interrupt.h"
 #include "console/Guard.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
@@ -25,16 +25,6 @@
 #endif
 
 namespace telvane {
-
-namespace {
-
-// Set by Ctrl-C; the run looks at it at each of its steps, so nothing but this flag is touched
-// inside the signal handler.
-volatile std::sig_atomic_t interruptRequested = 0;
-
-extern "C" void RequestInterrupt(int) { interruptRequested = 1; }
-
-}  // namespace
 
 int RunEchoTestCommand(int argc, char* argv[]) {
   EchoTestOptions options;
@@ -68,9 +58,9 @@ int RunEchoTestCommand(int argc, char* argv[]) {
 
   EchoTestRun run(model, engine, timers, options, std::cout, std::cerr);
   run.SetProgressOnOneLine(isatty(fileno(stderr)) != 0);
-  run.SetInterruptCheck([] { return interruptRequested != 0; });
+  run.SetInterruptCheck(InterruptRequested);
   run.SetOnFinished([](int status) { QCoreApplication::exit(status); });
-  std::signal(SIGINT, RequestInterrupt);
+  WatchInterrupt();
   try {
     run.Start();
   } catch (const std::exception& error) {

@@ -65,6 +65,7 @@ class HeadlessEchoTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     env.insert("TELVANE_COMMON_APPDATA", data_.path());
+    env.insert("TELVANE_LOG_DIR", data_.filePath("logs"));
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(TELVANE_PROGRAM, args);
@@ -196,6 +197,57 @@ TEST_F(HeadlessEchoTest, CtrlCEndsTheRunWithTheFiguresSoFar) {
   ASSERT_EQ(lines.size(), 12) << Report().toStdString();
   const int sent = lines[1].split(',')[3].toInt();
   EXPECT_LT(sent, 1000);
+}
+
+// The readiness check as a script runs it: the exit status of its verdict, the verdict line
+// last on standard output, the files asked for, each check kept in the history folder.
+TEST_F(HeadlessEchoTest, TheReadinessCheckEndsWithTheStatusOfItsVerdict) {
+  struct Case {
+    QStringList units;
+    QStringList args;
+    int status;
+    const char* verdict;
+  };
+  const std::vector<Case> cases = {
+      {{"--units", "3"}, {"--expect", "3"}, 0, "Ready: 3 of 3"},
+      {{"--units", "3"}, {"--expect", "1,2,4"}, 3, "Not ready: 2 of 3 \u2014 judge 4 not found"},
+      {{"--units", "3", "--fault", "2=badcheck"}, {}, 3, "Not ready: 2 of 3 \u2014 judge 2 wrong check characters: 5"},
+      {{"--units", "1", "--fault", "1=silent"}, {}, 4, "Not ready: 0 of 0 \u2014 no unit found"},
+  };
+  int kept = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units.join(' ').toStdString() + " / " + c.args.join(' ').toStdString());
+    StartUnits(c.units);
+    const QString csv = data_.filePath("check.csv");
+    QFile::remove(csv);
+    const Outcome run =
+        Run(QStringList{"--check", "--port", "42", "--loops", "5", "--csv", csv} + c.args);
+    EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QString::fromUtf8(c.verdict) + "\n")) << run.out.toStdString();
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_GT(written.readAll().count('\n'), 1) << "a header and the units";
+    ++kept;
+    EXPECT_EQ(QDir(data_.filePath("logs/checks")).entryList(QDir::Files).size(), kept);
+    sim_.reset();
+  }
+  for (const QStringList& wrong : {QStringList{"--check", "--port", "42", "--expect", "0"},
+                                   QStringList{"--check", "--port", "43"}}) {
+    const Outcome run = Run(wrong);
+    EXPECT_EQ(run.status, 2) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+}
+
+TEST_F(HeadlessEchoTest, TheReadinessCheckWritesItsSignedReportAsPdf) {
+  StartUnits({"--units", "2"});
+  const QString pdf = data_.filePath("check.pdf");
+  const Outcome run = Run({"--check", "--port", "42", "--loops", "3", "--report", pdf, "--operator",
+                           "J. Smith", "--event", "Nationals"});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.read(5) == "%PDF-");
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "headless/qt/CheckCommand.h"
+
+#include <QCoreApplication>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "check/qt/CheckDescription.h"
+#include "common/qt/QtTimer.h"
+#include "console/Guard.h"
+#include "console/MainModel.h"
+#include "console/Startup.h"
+#include "engine/MTEs.h"
+#include "headless/CheckCommandRun.h"
+#include "headless/qt/Interrupt.h"
+#include "link/qt/QtSerialPort.h"
+#include "record/LogFiles.h"
+#include "reports/qt/CheckReportPdf.h"
+#include "settings/DataPath.h"
+#include "settings/ReadinessSettings.h"
+
+namespace telvane {
+
+namespace {
+
+
+CheckLimits LimitsFrom(const ReadinessSettings& s) {
+  CheckLimits limits;
+  limits.LostNotReadyPercent = s.LostNotReadyPercent;
+  limits.LostWarningPercent = s.LostWarningPercent;
+  limits.MedianWarningMs = s.MedianWarningMs;
+  limits.P95WarningMs = s.P95WarningMs;
+  limits.BatteryWeakBelow = s.BatteryWeakBelow;
+  limits.BatteryLowBelow = s.BatteryLowBelow;
+  limits.AwardSeconds = s.AwardSeconds;
+  return limits;
+}
+
+}  // namespace
+
+int RunCheckCommand(int argc, char* argv[]) {
+  CheckCommandOptions options;
+  try {
+    options = ParseCheckCommandOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const EchoTestOptionError& error) {
+    std::cerr << "telvane: " << error.what() << std::endl;
+    return CheckCommandRun::Refused;
+  }
+
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("Telvane");
+  const std::string settingsFile = SettingsFilePath();
+
+  MainModel model;
+  QtTimerSource qtTimers;
+  GuardedTimerSource timers(qtTimers, model);
+  QtSerialPort port(PortMap::Load(settingsFile));
+  TfrmMTEs engine(port, timers, model);
+  Startup startup(model, engine);
+  model.ShowStartState();
+  CheckLimits limits;
+  if (!settingsFile.empty()) {
+    startup.IniFile.emplace(settingsFile);
+    startup.ReadSettings();
+    limits = LimitsFrom(ReadReadinessSettings(*startup.IniFile));
+  }
+  model.AttachEngine(engine);
+  engine.FormCreate();
+  startup.FormShow();
+
+  CheckCommandRun run(model, engine, timers, options, limits, std::cout, std::cerr);
+  run.SetDescribe(DescribeCheck);
+  run.SetHistoryFolder(CheckHistoryFolder());
+  run.SetPdfWriter([&model](const CheckResults& results, const std::string& path) {
+    return WriteCheckReportPdf(results, model.siLangRT1, path);
+  });
+  run.SetInterruptCheck(InterruptRequested);
+  run.SetOnFinished([](int status) { QCoreApplication::exit(status); });
+  WatchInterrupt();
+  try {
+    run.Start();
+  } catch (const std::exception& error) {
+    std::cerr << "telvane: " << error.what() << std::endl;
+    return CheckCommandRun::Refused;
+  }
+  if (!run.Status()) app.exec();
+  engine.FormClose();
+  return run.Status().value_or(CheckCommandRun::Refused);
+}
+
+}  // namespace telvane
