@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_packages "${telvane_package_tools[@]}" "${telvane_fuzz_packages[@]}"
+ensure_packages "${telvane_package_tools[@]}" "${telvane_fuzz_packages[@]}" "${telvane_test_tools[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset default

@@ -7,6 +7,7 @@
 #include "console/MainCaptions.h"
 #include "console/MainTexts.h"
 #include "console/ReadinessTexts.h"
+#include "reports/CheckReportTexts.h"
 #include "engine/MTEs.h"
 
 namespace telvane {
@@ -23,6 +24,7 @@ MainModel::MainModel() {
   LoadMainTexts(siLangRT1);
   LoadMainCaptions(siLangRT1);
   LoadReadinessTexts(siLangRT1);
+  LoadCheckReportTexts(siLangRT1);
   // The texts stored in the window design; start-up replaces them (ShowStartState).
   LEDs.fill(LedColour::Red);
   for (int n = 1; n <= MaxUnits; ++n) {

@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "common/WholeFile.h"
 #include "reports/CheckJson.h"
+#include "reports/PrintableText.h"
 
 namespace telvane {
 
@@ -94,8 +95,13 @@ bool HasReason(const CheckedUnit& unit, VerdictReason::Kind kind) {
 }
 
 // "2026-12-13 09:15" of "2026-12-13 09:15:02 +0100": the minute is what an operator recalls.
+// The text comes from a file on disk, so anything else is only made safe to show.
 std::string SinceText(const std::string& startedLocal) {
-  return startedLocal.size() >= 16 ? startedLocal.substr(0, 16) : startedLocal;
+  constexpr std::size_t Minute = 16;
+  const bool plain = startedLocal.size() >= Minute &&
+                     std::all_of(startedLocal.begin(), startedLocal.begin() + Minute,
+                                 [](char c) { return c >= ' ' && c <= '~'; });
+  return plain ? startedLocal.substr(0, Minute) : PrintableText(startedLocal, 40);
 }
 
 }  // namespace

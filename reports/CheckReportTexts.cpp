@@ -53,10 +53,12 @@ void LoadCheckReportTexts(Translator& translator) {
       {"Report.SignReferee", "Referee's signature"},
       {"Report.SaveTitle", "Save report"},
       {"Report.PdfFiles", "PDF documents"},
-      {"Report.Replace", "These files exist already:\n{1}\nReplace them?"},
+      {"Report.Replace", "These files exist already. Replace them?"},
       {"Report.ReplaceButton", "Replace"},
       {"Report.Cancel", "Cancel"},
-      {"Report.SaveFailed", "The report could not be saved:\n{1}\nThe results are kept; save again to another folder."},
+      {"Report.SaveFailed", "The report could not be saved."},
+      {"Report.SaveAgain", "The results are kept: save again, to another folder if need be."},
+      {"Report.Unexpected", "not expected"},
   };
   translator.SetEnglish(kEnglish);
 }

@@ -10,6 +10,8 @@ telvane_packages=(
 # dpkg-parsechangelog, file (CPack finds the programs with it), fakeroot, groff and the
 # desktop-entry and AppStream validators.
 telvane_package_tools=(dpkg-dev file fakeroot groff-base desktop-file-utils appstream)
+# What the report tests read a printed report back with: pdftotext, pdffonts, pdfinfo, pdftoppm.
+telvane_test_tools=(poppler-utils)
 # The fuzz targets (test.sh, scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
 telvane_fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -104,6 +105,17 @@ QString AwardCell(const CheckedUnit& unit, const Translator& translator) {
   return unit.Award ? Shown(*unit.Award, AwardRoom) : Word(translator, "Report.No");
 }
 
+// The verdict, coloured and in bold (the colour is not the only sign), and every reason; a
+// unit that answered although the operator did not list it is said to be unexpected.
+QString VerdictCells(const CheckedUnit& unit, bool listed, const Translator& translator) {
+  QString reasons = Html(ReasonsText(unit.Reasons, translator));
+  if (listed && unit.Found && !unit.Expected)
+    reasons = "<i>" + Word(translator, "Report.Unexpected") + "</i>" + (reasons.isEmpty() ? "" : "; " + reasons);
+  return QStringLiteral("<td bgcolor=\"%1\"><b>%2</b></td>")
+             .arg(Colour(unit.Result), Html(VerdictText(unit.Result, translator))) +
+         Cell(reasons);
+}
+
 QString UnitTable(const CheckResults& results, const Translator& translator) {
   static constexpr const char* Headings[] = {
       "Report.Judge", "Report.Serial", "Report.Battery", "Report.Display", "Report.Award", "Report.Sent",
@@ -113,9 +125,16 @@ QString UnitTable(const CheckResults& results, const Translator& translator) {
                   "style=\"border-collapse:collapse; border-color:#808080;\"><thead><tr>";
   for (const char* heading : Headings) table += "<th bgcolor=\"#e8e8e8\">" + Word(translator, heading) + "</th>";
   table += "</tr></thead>";
+  // Without a list of expected judges every unit found is simply a unit of the line.
+  const bool listed = results.ExpectedCount > 0;
   for (const CheckedUnit& unit : results.Units) {
     const LinkStatsRow& link = unit.Link;
     table += "<tr>";
+    if (!unit.Found) {
+      // A unit that never answered has no figures: its row says so and nothing else.
+      table += Number(link.Judge) + QStringLiteral("<td colspan=\"13\"></td>") + VerdictCells(unit, listed, translator) + "</tr>";
+      continue;
+    }
     table += Number(link.Judge);
     table += Cell(Shown(link.Serial, SerialRoom));
     table += Cell(link.Battery ? QString::number(*link.Battery) : QString(), true);
@@ -130,10 +149,7 @@ QString UnitTable(const CheckResults& results, const Translator& translator) {
     table += Number(link.RttMaxMs);
     table += Number(link.Late);
     table += Number(link.BadCheck);
-    table += QStringLiteral("<td bgcolor=\"%1\"><b>%2</b></td>")
-                 .arg(Colour(unit.Result), Html(VerdictText(unit.Result, translator)));
-    table += Cell(Html(ReasonsText(unit.Reasons, translator)));
-    table += "</tr>";
+    table += VerdictCells(unit, listed, translator) + "</tr>";
   }
   return table + "</table>";
 }
@@ -160,14 +176,15 @@ QPageSize PaperFor(const QLocale& locale) {
   return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
 }
 
-}  // namespace
-
+// The page as HTML for QTextDocument; every outside text escaped and made printable.
 QString CheckReportHtml(const CheckResults& results, const Translator& translator) {
   return "<html><body><h2>" + Word(translator, "Report.Title") + "</h2>" + Header(results, translator) + "<br>" +
          VerdictBand(results, translator) + "<h3>" + Word(translator, "Report.Units") + "</h3>" +
          UnitTable(results, translator) + LineFiguresTable(results, translator) + Signatures(results, translator) +
          "</body></html>";
 }
+
+}  // namespace
 
 QByteArray CheckReportPdf(const CheckResults& results, const Translator& translator, const QLocale& locale) {
   QByteArray bytes;
@@ -188,6 +205,11 @@ QByteArray CheckReportPdf(const CheckResults& results, const Translator& transla
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
+    // Laid out on the writer's own page and resolution, so the margins are the page layout's
+    // and the text is measured as it is printed.
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
+    document.setDocumentMargin(0);
     document.setHtml(CheckReportHtml(results, translator));
     document.print(&writer);
   }

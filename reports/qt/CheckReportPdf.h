@@ -6,7 +6,6 @@
 // Letter as the locale uses.
 #include <QByteArray>
 #include <QLocale>
-#include <QString>
 #include <string>
 
 #include "common/Translator.h"
@@ -14,8 +13,6 @@
 
 namespace telvane {
 
-// The page as HTML for QTextDocument; every outside text escaped and made printable.
-QString CheckReportHtml(const CheckResults& results, const Translator& translator);
 // The document's bytes, on the paper `locale` uses.
 QByteArray CheckReportPdf(const CheckResults& results, const Translator& translator, const QLocale& locale);
 

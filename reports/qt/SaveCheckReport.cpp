@@ -1,5 +1,6 @@
 #include "reports/qt/SaveCheckReport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include "common/WholeFile.h"
 #include "reports/CheckCsv.h"
 #include "reports/CheckJson.h"
-#include "reports/CheckReportTexts.h"
 #include "reports/qt/CheckReportPdf.h"
 
 namespace telvane {
@@ -30,8 +30,9 @@ std::string Existing(const CheckReportFiles& files) {
 }
 
 bool ReplaceAsked(QWidget* parent, const Translator& translator, const std::string& existing) {
-  QMessageBox box(QMessageBox::Question, Q(translator.Text("Report.SaveTitle")),
-                  Q(FillIn(translator.Text("Report.Replace"), {existing})), QMessageBox::NoButton, parent);
+  QMessageBox box(QMessageBox::Question, Q(translator.Text("Report.SaveTitle")), Q(translator.Text("Report.Replace")),
+                  QMessageBox::NoButton, parent);
+  box.setInformativeText(Q(existing));
   QPushButton* replace = box.addButton(Q(translator.Text("Report.ReplaceButton")), QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(Q(translator.Text("Report.Cancel")), QMessageBox::RejectRole);
   // Enter keeps the files; replacing takes a deliberate choice.
@@ -41,8 +42,9 @@ bool ReplaceAsked(QWidget* parent, const Translator& translator, const std::stri
 }
 
 void ShowFailure(QWidget* parent, const Translator& translator, const std::string& reason) {
-  QMessageBox box(QMessageBox::Critical, Q(translator.Text("MsgDlg.Error")),
-                  Q(FillIn(translator.Text("Report.SaveFailed"), {reason})), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, Q(translator.Text("MsgDlg.Error")), Q(translator.Text("Report.SaveFailed")),
+                  QMessageBox::Ok, parent);
+  box.setInformativeText(Q(reason + "\n\n" + translator.Text("Report.SaveAgain")));
   box.button(QMessageBox::Ok)->setText(Q(translator.Text("MsgDlg.OK")));
   box.exec();
 }
@@ -56,7 +58,11 @@ std::string ChosenPdf(const QString& chosen) {
 }  // namespace
 
 std::string CheckReportFileName(const CheckResults& results) {
-  return "telvane-check-" + results.FileStamp + ".pdf";
+  // A check always has its stamp; results put together elsewhere get the time of the save.
+  const std::string stamp = results.FileStamp.empty()
+                                ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm")).toStdString()
+                                : results.FileStamp;
+  return "telvane-check-" + stamp + ".pdf";
 }
 
 CheckReportFiles CheckReportFilesFor(const std::string& pdfPath) {

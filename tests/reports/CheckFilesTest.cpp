@@ -118,6 +118,17 @@ TEST(CheckJsonTest, AnythingButSuchAFileIsRefused) {
   for (const std::string& text : cases) EXPECT_FALSE(CheckResultsFromJson(text).has_value()) << text.substr(0, 300);
 }
 
+// A file cut short anywhere (a full disk, a copy broken off) is refused, never half read.
+TEST(CheckJsonTest, AFileCutAtAnyByteIsRefused) {
+  CheckResults results = SampleCheck();
+  results.Operator = Awkward;
+  const std::string json = CheckResultsJson(results);
+  ASSERT_EQ(json.back(), '\n');
+  for (std::size_t length = 0; length + 1 < json.size(); ++length)
+    ASSERT_FALSE(CheckResultsFromJson(std::string_view(json).substr(0, length)).has_value()) << length;
+  EXPECT_TRUE(CheckResultsFromJson(std::string_view(json).substr(0, json.size() - 1)).has_value());
+}
+
 // The fields of CSV text, quoted fields unquoted, as a spreadsheet reads them.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& csv) {
   std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));

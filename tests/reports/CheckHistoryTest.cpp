@@ -87,6 +87,14 @@ TEST(CheckHistoryTest, UnitsAreMatchedBySerialNotJudgeAndANotReadyUnitStaysNotRe
   EXPECT_EQ(now.Units[1].Result, Verdict::NotReady);
   EXPECT_EQ(now.LineVerdict, Verdict::NotReady);
   EXPECT_FALSE(HasWorse(now.Units[8]));  // never found, nothing to compare
+
+  // The last check's date comes from a file on disk: whatever it holds is shown safely.
+  CheckResults again = SampleGoodCheck();
+  last.StartedLocal = "\x1B[2J2026-12-13 09:15:02";
+  again.Units[9].Link.RttMedianMs = 100.0;
+  MarkWorseThanLast(again, last);
+  ASSERT_TRUE(HasWorse(again.Units[9]));
+  EXPECT_EQ(again.Units[9].Reasons.back().Since, "<0x1B>[2J2026-12-13 09:15:02");
 }
 
 class HistoryFolderTest : public ::testing::Test {
