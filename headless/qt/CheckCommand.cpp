@@ -1,6 +1,6 @@
 #include "headless/qt/CheckCommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -47,7 +47,10 @@ int RunCheckCommand(int argc, char* argv[]) {
     return CheckCommandRun::Refused;
   }
 
-  QCoreApplication app(argc, argv);
+  // The report is laid out with fonts, which need a GUI application; the offscreen platform
+  // gives one without a display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName("Telvane");
   const std::string settingsFile = SettingsFilePath();
 

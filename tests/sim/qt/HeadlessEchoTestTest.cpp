@@ -29,6 +29,16 @@ struct Outcome {
   QString err;
 };
 
+// A readiness check: the units simulated, the check's options, its exit status, its verdict
+// line, and the units in its CSV.
+struct CheckCase {
+  QStringList units;
+  QStringList args;
+  int status;
+  const char* verdict;
+  int unitLines;
+};
+
 class HeadlessEchoTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,6 +69,8 @@ class HeadlessEchoTest : public ::testing::Test {
     return report.open(QIODevice::ReadOnly) ? QString::fromUtf8(report.readAll()) : QString();
   }
   QString ReportPath() const { return data_.filePath("report.csv"); }
+
+  void RunChecks(const std::vector<CheckCase>& cases);
 
   // Starts the program with no display at all; `whileRunning` may act on it while it runs.
   Outcome Run(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {}) {
@@ -104,7 +116,8 @@ TEST_F(HeadlessEchoTest, AUnitShortOfRepliesFailsWithTheTableAndTheReport) {
   for (int judge = 1; judge <= 11; ++judge) {
     SCOPED_TRACE(judge);
     const QStringList fields = lines[judge].split(',');
-    ASSERT_EQ(fields.size(), 12) << lines[judge].toStdString();
+    ASSERT_EQ(fields.size(), 13) << lines[judge].toStdString();
+    EXPECT_EQ(fields[12], "1") << "found";
     EXPECT_EQ(fields[0], QString::number(judge));
     EXPECT_EQ(fields[1], serials[judge - 1]);
     EXPECT_EQ(fields[2], batteries[judge - 1]);
@@ -200,22 +213,10 @@ TEST_F(HeadlessEchoTest, CtrlCEndsTheRunWithTheFiguresSoFar) {
 }
 
 // The readiness check as a script runs it: the exit status of its verdict, the verdict line
-// last on standard output, the files asked for, each check kept in the history folder.
-TEST_F(HeadlessEchoTest, TheReadinessCheckEndsWithTheStatusOfItsVerdict) {
-  struct Case {
-    QStringList units;
-    QStringList args;
-    int status;
-    const char* verdict;
-  };
-  const std::vector<Case> cases = {
-      {{"--units", "3"}, {"--expect", "3"}, 0, "Ready: 3 of 3"},
-      {{"--units", "3"}, {"--expect", "1,2,4"}, 3, "Not ready: 2 of 3 \u2014 judge 4 not found"},
-      {{"--units", "3", "--fault", "2=badcheck"}, {}, 3, "Not ready: 2 of 3 \u2014 judge 2 wrong check characters: 5"},
-      {{"--units", "1", "--fault", "1=silent"}, {}, 4, "Not ready: 0 of 0 \u2014 no unit found"},
-  };
+// last on standard output, the CSV with a line per unit, each check kept in the history folder.
+void HeadlessEchoTest::RunChecks(const std::vector<CheckCase>& cases) {
   int kept = 0;
-  for (const Case& c : cases) {
+  for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.units.join(' ').toStdString() + " / " + c.args.join(' ').toStdString());
     StartUnits(c.units);
     const QString csv = data_.filePath("check.csv");
@@ -226,11 +227,22 @@ TEST_F(HeadlessEchoTest, TheReadinessCheckEndsWithTheStatusOfItsVerdict) {
     EXPECT_TRUE(run.out.endsWith(QString::fromUtf8(c.verdict) + "\n")) << run.out.toStdString();
     QFile written(csv);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_GT(written.readAll().count('\n'), 1) << "a header and the units";
+    EXPECT_EQ(written.readAll().count('\n'), 1 + c.unitLines) << "a header and the units";
     ++kept;
     EXPECT_EQ(QDir(data_.filePath("logs/checks")).entryList(QDir::Files).size(), kept);
     sim_.reset();
   }
+}
+
+TEST_F(HeadlessEchoTest, TheReadinessCheckIsReadyOrNamesTheMissingUnit) {
+  RunChecks({{{"--units", "3"}, {"--expect", "3"}, 0, "Ready: 3 of 3", 3},
+             {{"--units", "3"}, {"--expect", "1,2,4"}, 3, "Not ready: 2 of 3 \u2014 judge 4 not found", 4}});
+}
+
+TEST_F(HeadlessEchoTest, TheReadinessCheckFailsAGarblingUnitAndAnEmptyLine) {
+  RunChecks({{{"--units", "3", "--fault", "2=badcheck"}, {}, 3,
+              "Not ready: 2 of 3 \u2014 judge 2 wrong check characters: 5", 3},
+             {{"--units", "1", "--fault", "1=silent"}, {}, 4, "Not ready: 0 of 0 \u2014 no unit found", 0}});
   for (const QStringList& wrong : {QStringList{"--check", "--port", "42", "--expect", "0"},
                                    QStringList{"--check", "--port", "43"}}) {
     const Outcome run = Run(wrong);
