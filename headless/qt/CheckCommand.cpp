@@ -1,6 +1,7 @@
 #include "headless/qt/CheckCommand.h"
 
 #include <QGuiApplication>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -47,10 +48,15 @@ int RunCheckCommand(int argc, char* argv[]) {
     return CheckCommandRun::Refused;
   }
 
-  // The report is laid out with fonts, which need a GUI application; the offscreen platform
-  // gives one without a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // The PDF report is laid out with fonts, which need a GUI application; the offscreen
+  // platform gives one without a display. Without a report no platform is loaded at all.
+  std::unique_ptr<QCoreApplication> app;
+  if (options.PdfPath.empty()) {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName("Telvane");
   const std::string settingsFile = SettingsFilePath();
 
@@ -86,7 +92,7 @@ int RunCheckCommand(int argc, char* argv[]) {
     std::cerr << "telvane: " << error.what() << std::endl;
     return CheckCommandRun::Refused;
   }
-  if (!run.Status()) app.exec();
+  if (!run.Status()) app->exec();
   engine.FormClose();
   return run.Status().value_or(CheckCommandRun::Refused);
 }
