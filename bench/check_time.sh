@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-"$build/sim/telvane-sim" --units "$units" >"$work/sim.out" 2>/dev/null &
+"$build/telvane-sim" --units "$units" >"$work/sim.out" 2>/dev/null &
 sim_pid=$!
 for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
 device=$(head -1 "$work/sim.out")
@@ -31,7 +31,7 @@ printf '[Ports]\nCOM42=%s\n[General]\nEchoInterval=%s\n' "$device" "$interval" \
 start=$(date +%s.%N)
 TELVANE_COMMON_APPDATA=$work/data TELVANE_LOG_DIR=$work/logs QT_QPA_PLATFORM=offscreen \
   "$build/telvane" --check --port 42 --expect "$units" --loops "$loops" 2>&1 >"$work/out" |
-  while IFS= read -r line; do echo "$(date +%s.%N) $line"; done >"$work/progress"
+  while IFS= read -r line; do echo "$(date +%s.%N) $line"; done >"$work/progress" || true
 end=$(date +%s.%N)
 
 stamp() { grep -m1 -- "$1" "$work/progress" | cut -d' ' -f1; }
@@ -43,4 +43,4 @@ awk -v s="$start" -v d="$display" -v e="$echo_start" -v f="$end" -v n="$units" -
   printf "scan %.2f s, display test %.2f s, echo estimate %.2f s, whole check %.2f s\n", scan, disp, estimate, total
   printf "beyond scan + display + estimate: %.2f s\n", total - scan - disp - estimate
 }'
-tail -1 "$work/out"
+echo "verdict: $(tail -1 "$work/out")"
