@@ -200,16 +200,22 @@ void CheckRun::Finish(CheckResults::End ending) {
   Gather(ending);
   JudgeUnits(results_);
   if (options_.LastCheck) MarkWorseThanLast(results_, *options_.LastCheck);
+  ShowVerdict();
+  const std::string& band = window_.Readiness().Band;
+  window_.TraceBanner(band);
+  if (onProgress_) onProgress_(band);
+  if (onFinished_) onFinished_();
+}
+
+void CheckRun::ShowVerdict() {
+  if (stage_ != Stage::Done) return;
   const Translator& words = window_.siLangRT1;
   ReadinessShown shown;
   shown.Band = LineVerdictText(results_, words);
   shown.Line = results_.LineVerdict;
   for (const CheckedUnit& unit : results_.Units)
     shown.Units[Index(unit.Link.Judge)] = UnitVerdictText(unit, words);
-  window_.TraceBanner(shown.Band);
-  window_.ShowReadiness(shown);
-  if (onProgress_) onProgress_(shown.Band);
-  if (onFinished_) onFinished_();
+  window_.ShowReadiness(std::move(shown));
 }
 
 void CheckRun::Gather(CheckResults::End ending) {

@@ -71,6 +71,9 @@ class CheckRun {
   // finished once a running echo test's grace is over.
   void Stop(CheckResults::End ending);
 
+  // Shows the verdict of a finished check again, in the window's active language.
+  void ShowVerdict();
+
   Stage Now() const { return stage_; }
   bool Finished() const { return stage_ == Stage::Done; }
   const CheckResults& Results() const { return results_; }

@@ -44,7 +44,7 @@ CheckDialog::CheckDialog(MainModel& model, TfrmMTEs& engine, TimerSource& timers
                          Settings* settings, QWidget* parent)
     : QDialog(parent), model_(model), engine_(engine), timers_(timers), settings_(settings) {
   setObjectName("dlgReadinessCheck");
-  setWindowTitle(Text("Check.Title"));
+  Caption("Check.Title", [this](const QString& text) { setWindowTitle(text); });
   // The main window stays in sight, its band and trace following the check, but takes no
   // input that could disturb the run.
   setWindowModality(Qt::WindowModal);
@@ -56,7 +56,11 @@ CheckDialog::CheckDialog(MainModel& model, TfrmMTEs& engine, TimerSource& timers
   venue_ = new QLineEdit;
   operator_ = new QLineEdit;
   loops_ = Whole(1, 1000);
-  awardStep_ = new QCheckBox(Text("Check.AwardStep"));
+  awardStep_ = new QCheckBox;
+  Caption("Check.AwardStep", [this](const QString& text) {
+    awardStep_->setText(text);
+    awardStep_->setAccessibleName(text);
+  });
   awardStep_->setObjectName("cbAwardStep");
   awardSeconds_ = Whole(1, 3600);
   lostNotReady_ = Limit(100, 1);
@@ -90,15 +94,19 @@ CheckDialog::CheckDialog(MainModel& model, TfrmMTEs& engine, TimerSource& timers
   progress_->setObjectName("lblCheckProgress");
   progress_->setWordWrap(true);
   progress_->setFocusPolicy(Qt::TabFocus);
-  progress_->setAccessibleName(Text("Check.Band"));
-  start_ = new QPushButton(Text("Check.Start"));
+  Caption("Check.Band", [this](const QString& text) { progress_->setAccessibleName(text); });
+  start_ = new QPushButton;
+  Caption("Check.Start", [this](const QString& text) { start_->setText(text); });
   start_->setObjectName("btnStartCheck");
   start_->setDefault(true);
-  cancel_ = new QPushButton(ToQ(model_.siLangRT1.Text("btnStop")));
+  cancel_ = new QPushButton;
+  Caption("btnStop", [this](const QString& text) { cancel_->setText(text); });
   cancel_->setObjectName("btnCancelCheck");
-  save_ = new QPushButton(Text("Check.SaveReport"));
+  save_ = new QPushButton;
+  Caption("Check.SaveReport", [this](const QString& text) { save_->setText(text); });
   save_->setObjectName("btnSaveReport");
-  close_ = new QPushButton(Text("Check.Close"));
+  close_ = new QPushButton;
+  Caption("Check.Close", [this](const QString& text) { close_->setText(text); });
   close_->setObjectName("btnCloseCheck");
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {start_, cancel_, save_, close_}) buttons->addWidget(button);
@@ -126,13 +134,29 @@ CheckDialog::~CheckDialog() {
 }
 
 QLabel* CheckDialog::Labelled(const char* key, QWidget* field, int row) {
-  auto* label = new QLabel(Text(key), this);
+  auto* label = new QLabel(this);
   label->setBuddy(field);
   label->setProperty("row", row);
   field->setParent(this);
   field->setObjectName(field->objectName().isEmpty() ? QString(key).replace("Check.", "ed") : field->objectName());
-  field->setAccessibleName(label->text());
+  Caption(key, [label, field](const QString& text) {
+    label->setText(text);
+    field->setAccessibleName(text);
+  });
   return label;
+}
+
+void CheckDialog::Caption(const char* key, std::function<void(const QString&)> show) {
+  show(Text(key));
+  captions_.emplace_back(key, std::move(show));
+}
+
+void CheckDialog::Retranslate() {
+  for (const auto& [key, show] : captions_) show(Text(key));
+  if (run_ && run_->Finished()) {
+    run_->ShowVerdict();
+    ShowProgress(model_.Readiness().Band);
+  }
 }
 
 void CheckDialog::Fill(const ReadinessSettings& v) {

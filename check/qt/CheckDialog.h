@@ -4,7 +4,10 @@
 // the window's model and engine; the main window shows the verdict band and each indicator's
 // verdict as the model tells it. Every field has a label the screen reader reads with it.
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <optional>
 
 #include "check/CheckRun.h"
@@ -36,6 +39,8 @@ class CheckDialog : public QDialog {
   // wrong or the port is closed.
   bool StartCheck();
   bool Running() const { return run_ && !run_->Finished(); }
+  // Every text again in the window's active language, and a finished check's verdict.
+  void Retranslate();
   const CheckRun* Run() const { return run_.get(); }
 
  protected:
@@ -44,6 +49,8 @@ class CheckDialog : public QDialog {
 
  private:
   QLabel* Labelled(const char* key, QWidget* field, int row);
+  // Shows the text `key` now and again at each Retranslate.
+  void Caption(const char* key, std::function<void(const QString&)> show);
   void Fill(const ReadinessSettings& values);
   ReadinessSettings Values() const;
   void Finished();
@@ -58,6 +65,7 @@ class CheckDialog : public QDialog {
   Settings* settings_;
   std::string reportFolder_;
   std::unique_ptr<CheckRun> run_;
+  std::vector<std::pair<const char*, std::function<void(const QString&)>>> captions_;
   QLineEdit* expected_ = nullptr;
   QLineEdit* event_ = nullptr;
   QLineEdit* venue_ = nullptr;

@@ -152,6 +152,7 @@ void TfrmMain::RetranslateUi() {
   FitTexts();
   if (ledToolTips_) RenderLinkStats();
   if (linkStats_) linkStats_->RetranslateUi();
+  emit Retranslated();
 }
 
 void TfrmMain::Caption(std::string name, std::function<void(const QString&)> show) {

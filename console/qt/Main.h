@@ -62,6 +62,9 @@ class TfrmMain : public QWidget {
   // The window is closing, by whatever way (Exit, the close box, Alt+F4, the end of the
   // session). It is still on screen while this runs, so a box shown now has it behind it.
   void Closing();
+  // Every caption has been read again in the new language; what is composed on top of the
+  // window (the check dialog) follows.
+  void Retranslated();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

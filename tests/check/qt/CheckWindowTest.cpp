@@ -49,6 +49,16 @@ TEST_F(CheckWindowTest, AWrongExpectedListIsNamedAndStartsNothing) {
   EXPECT_TRUE(dialog.Run()->Finished());
   EXPECT_EQ(dialog.Run()->Results().Ending, CheckResults::End::Cancelled);
   EXPECT_TRUE(dialog.findChild<QPushButton*>("btnSaveReport")->isEnabled());
+  EXPECT_EQ(model.Readiness().Band.rfind("Not ready: ", 0), 0u) << model.Readiness().Band;
+
+  // Another language: the dialog and the verdict follow it.
+  QObject::connect(&window, &TfrmMain::Retranslated, &dialog, &CheckDialog::Retranslate);
+  languages.SetActiveLanguage(4);
+  EXPECT_EQ(dialog.findChild<QPushButton*>("btnStartCheck")->text().toStdString(), "Prüfung starten");
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Bereitschaftsprüfung");
+  EXPECT_EQ(model.Readiness().Band.rfind("Nicht bereit: ", 0), 0u) << model.Readiness().Band;
+  EXPECT_NE(model.Readiness().Band.find("Prüfung abgebrochen"), std::string::npos) << model.Readiness().Band;
+  EXPECT_EQ(Find<QLabel>("lblReadiness")->text().toStdString(), model.Readiness().Band);
 }
 
 TEST_F(CheckWindowTest, TheBandAndEachIndicatorSayTheVerdictInWords) {
