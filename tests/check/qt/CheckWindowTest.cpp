@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include "check/qt/CheckDialog.h"
@@ -85,6 +86,14 @@ TEST_F(CheckWindowTest, TheBandAndEachIndicatorSayTheVerdictInWords) {
   EXPECT_EQ(led3->accessibleDescription().toStdString(), "not found; not ready \u2014 not found");
   EXPECT_NE(led3->toolTip().toStdString().find("not ready \u2014 not found"), std::string::npos)
       << led3->toolTip().toStdString();
+
+  // Link statistics: the expected judge has a row of its own.
+  window.ShowLinkStats();
+  auto* table = window.findChild<QTableWidget*>("tblLinkStats");
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(2, 0)->text(), "3");
+  EXPECT_EQ(table->item(2, 12)->text(), "not found");
 }
 
 TEST_F(CheckWindowTest, TheMiscMenuOffersTheCheckWithItsKeyWhileThePortIsOpen) {
