@@ -252,8 +252,11 @@ void CheckRun::Gather(CheckResults::End ending) {
       row = blank;
     }
     const int judge = row.Judge;
-    unit.Expected = std::find(options_.Expected.begin(), options_.Expected.end(), judge) !=
-                    options_.Expected.end();
+    // Without a list stated, the units found are the ones expected.
+    unit.Expected = options_.Expected.empty()
+                        ? !row.NotFound
+                        : std::find(options_.Expected.begin(), options_.Expected.end(), judge) !=
+                              options_.Expected.end();
     unit.Found = !row.NotFound;
     unit.Link = std::move(row);
     if (unit.Found) {

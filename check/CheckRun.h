@@ -23,7 +23,7 @@ class MainModel;
 class TfrmMTEs;
 
 struct CheckOptions {
-  // Ascending judge numbers; empty: the units found are the ones expected.
+  // Ascending judge numbers; empty: the units found are the ones expected (and marked so).
   std::vector<int> Expected;
   int Loops = 40;
   // Nothing: the echo interval the window shows.

@@ -92,8 +92,13 @@ TEST_F(CheckCommandRunTest, EachOutcomeHasItsExitStatus) {
       ASSERT_GE(out.size(), std::string(c.verdict).size());
       EXPECT_EQ(out.substr(out.size() - std::string(c.verdict).size()), c.verdict) << out;
     }
-    for (const CheckedUnit& unit : run_->Results()->Units)
+    for (const CheckedUnit& unit : run_->Results()->Units) {
       EXPECT_NE(out.find("judge " + std::to_string(unit.Link.Judge) + ": "), std::string::npos) << out;
+      // Without a list the units found are the expected ones; with one, only those listed.
+      const bool listed = c.expected.empty() ||
+                          std::find(c.expected.begin(), c.expected.end(), unit.Link.Judge) != c.expected.end();
+      EXPECT_EQ(unit.Expected, listed) << unit.Link.Judge;
+    }
   }
 }
 
