@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "check/qt/CheckDescription.h"
-#include "common/qt/QtTimer.h"
-#include "console/Guard.h"
-#include "console/MainModel.h"
-#include "console/Startup.h"
-#include "engine/MTEs.h"
 #include "headless/CheckCommandRun.h"
+#include "headless/qt/HeadlessProgram.h"
 #include "headless/qt/Interrupt.h"
-#include "link/qt/QtSerialPort.h"
 #include "record/LogFiles.h"
 #include "reports/qt/CheckReportPdf.h"
-#include "settings/DataPath.h"
 #include "settings/ReadinessSettings.h"
 
 namespace telvane {
@@ -58,30 +52,16 @@ int RunCheckCommand(int argc, char* argv[]) {
     app = std::make_unique<QGuiApplication>(argc, argv);
   }
   QCoreApplication::setApplicationName("Telvane");
-  const std::string settingsFile = SettingsFilePath();
-
-  MainModel model;
-  QtTimerSource qtTimers;
-  GuardedTimerSource timers(qtTimers, model);
-  QtSerialPort port(PortMap::Load(settingsFile));
-  TfrmMTEs engine(port, timers, model);
-  Startup startup(model, engine);
-  model.ShowStartState();
+  HeadlessProgram program;
   CheckLimits limits;
-  if (!settingsFile.empty()) {
-    startup.IniFile.emplace(settingsFile);
-    startup.ReadSettings();
-    limits = LimitsFrom(ReadReadinessSettings(*startup.IniFile));
-  }
-  model.AttachEngine(engine);
-  engine.FormCreate();
-  startup.FormShow();
+  if (program.startup.IniFile) limits = LimitsFrom(ReadReadinessSettings(*program.startup.IniFile));
 
-  CheckCommandRun run(model, engine, timers, options, limits, std::cout, std::cerr);
+  CheckCommandRun run(program.model, program.engine, program.timers, options, limits, std::cout,
+                      std::cerr);
   run.SetDescribe(DescribeCheck);
   run.SetHistoryFolder(CheckHistoryFolder());
-  run.SetPdfWriter([&model](const CheckResults& results, const std::string& path) {
-    return WriteCheckReportPdf(results, model.siLangRT1, path);
+  run.SetPdfWriter([&program](const CheckResults& results, const std::string& path) {
+    return WriteCheckReportPdf(results, program.model.siLangRT1, path);
   });
   run.SetInterruptCheck(InterruptRequested);
   run.SetOnFinished([](int status) { QCoreApplication::exit(status); });
@@ -93,7 +73,6 @@ int RunCheckCommand(int argc, char* argv[]) {
     return CheckCommandRun::Refused;
   }
   if (!run.Status()) app->exec();
-  engine.FormClose();
   return run.Status().value_or(CheckCommandRun::Refused);
 }
 
