@@ -5,6 +5,7 @@
 #include "check/Verdicts.h"
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
+#include "headless/ChoosePort.h"
 #include "reports/CheckCsv.h"
 #include "reports/CheckHistory.h"
 #include "reports/CheckJson.h"
@@ -67,21 +68,11 @@ bool CheckCommandRun::PrepareFiles() {
   return true;
 }
 
-// Through the port selector, as the operator would choose the port.
 bool CheckCommandRun::OpenPort() {
-  window_.SetOnMessage([this](MessageKind, const std::string& text, const std::string& detail) {
-    lastMessage_ = detail.empty() ? text : detail;
-  });
-  const std::string number = std::to_string(options_.Port);
-  const auto& items = window_.PortItems;
-  const auto item = std::find_if(items.begin(), items.end(),
-                                 [&](const PortItem& i) { return i.Number == number; });
-  if (item != items.end()) window_.rgCOMPortsClick(static_cast<int>(item - items.begin()));
-  if (item != items.end() && engine_.COMPort.IsOpen()) return true;
+  const auto reason = ChoosePort(window_, engine_, options_.Port);
+  if (!reason) return true;
   for (ReportFile& file : files_) file.Discard();
-  End(Refused, "cannot open " + PortName() +
-                   (item == items.end() ? ": no such device, or another program holds it"
-                                        : lastMessage_.empty() ? "" : ": " + lastMessage_));
+  End(Refused, "cannot open " + PortName() + (reason->empty() ? "" : ": " + *reason));
   return false;
 }
 

@@ -85,7 +85,6 @@ class CheckCommandRun {
   std::string historyFolder_;
   std::int64_t startUs_ = 0;
   std::optional<int> pendingStatus_;
-  std::string lastMessage_;
   std::optional<int> status_;
 };
 

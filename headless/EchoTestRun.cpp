@@ -4,6 +4,7 @@
 
 #include "reports/LinkStatsTable.h"
 #include "console/MainModel.h"
+#include "headless/ChoosePort.h"
 #include "engine/MTEs.h"
 
 namespace telvane {
@@ -54,26 +55,10 @@ void EchoTestRun::Start() {
   step_->Start();
 }
 
-// Through the port selector, as the operator would choose the port: the same speed setting,
-// the same messages.
 bool EchoTestRun::OpenPort() {
-  window_.SetOnMessage([this](MessageKind, const std::string& text, const std::string& detail) {
-    lastMessage_ = detail.empty() ? text : detail;
-  });
-  const std::string number = std::to_string(options_.Port);
-  const auto& items = window_.PortItems;
-  const auto item = std::find_if(items.begin(), items.end(),
-                                 [&](const PortItem& i) { return i.Number == number; });
-  if (item == items.end()) {
-    Finish(Refused, "cannot open " + PortName() + ": no such device, or another program holds it",
-           false);
-    return false;
-  }
-  window_.rgCOMPortsClick(static_cast<int>(item - items.begin()));
-  if (engine_.COMPort.IsOpen()) return true;
-  Finish(Refused,
-         "cannot open " + PortName() + (lastMessage_.empty() ? std::string() : ": " + lastMessage_),
-         false);
+  const auto reason = ChoosePort(window_, engine_, options_.Port);
+  if (!reason) return true;
+  Finish(Refused, "cannot open " + PortName() + (reason->empty() ? "" : ": " + *reason), false);
   return false;
 }
 

@@ -86,8 +86,6 @@ class EchoTestRun {
   std::int64_t lastProgressUs_ = 0;
   std::string lastProgress_;
   bool progressOpen_ = false;
-  // The detail of the last message box the window model would have shown.
-  std::string lastMessage_;
   std::optional<int> status_;
 };
 
