@@ -6,6 +6,7 @@
 #include "common/Text.h"
 #include "console/MainCaptions.h"
 #include "console/MainTexts.h"
+#include "console/ReadinessTexts.h"
 #include "reports/CheckReportTexts.h"
 #include "engine/MTEs.h"
 
@@ -22,6 +23,7 @@ std::string UnitLabel(std::string_view stem, int n) {
 MainModel::MainModel() {
   LoadMainTexts(siLangRT1);
   LoadMainCaptions(siLangRT1);
+  LoadReadinessTexts(siLangRT1);
   LoadCheckReportTexts(siLangRT1);
   // The texts stored in the window design; start-up replaces them (ShowStartState).
   LEDs.fill(LedColour::Red);
@@ -79,6 +81,14 @@ void MainModel::ResetLEDs() {
 
 std::string MainModel::LEDDescription(int unit) const {
   const auto index = static_cast<std::size_t>(unit - 1);
+  const std::string& verdict = readiness_.Units.at(index);
+  if (!verdict.empty()) return LEDState(unit) + "; " + verdict;
+  return LEDState(unit);
+}
+
+std::string MainModel::LEDState(int unit) const {
+  const auto index = static_cast<std::size_t>(unit - 1);
+  if (ExpectedNotFound(unit)) return Text("Check.NotFound");
   const char* colour = "";
   switch (LEDs.at(index)) {
     case LedColour::Silver:

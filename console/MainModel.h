@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/Translator.h"
+#include "reports/CheckResults.h"
 #include "reports/LinkStatsTable.h"
 #include "record/LogFormat.h"
 #include "engine/MainWindow.h"
@@ -50,7 +51,18 @@ enum class MessageKind { Error, Information };
 // LinkStats: the engine's link figures or what a unit last reported changed.
 enum class Change {
   Label, Led, TraceAppended, TraceCleared, Menu, Cursor, PortItems, Spin, Caption, LanguageItems,
-  Translated, LinkStats,
+  Translated, LinkStats, Readiness,
+};
+
+// What the readiness check has to say in the window: its progress while it runs, then the
+// line's verdict in the band and each unit's verdict with its reasons at its indicator.
+struct ReadinessShown {
+  // Empty: no check has run since start.
+  std::string Band;
+  bool Running = false;
+  Verdict Line = Verdict::Ready;
+  // Judge n at index n - 1: "not ready — not found"; empty for a unit the check did not see.
+  std::array<std::string, MaxUnits> Units;
 };
 
 class MainModel : public MainWindow {
@@ -135,7 +147,7 @@ class MainModel : public MainWindow {
   void ShowStartState();
 
   // What indicator `unit` (1 to 11) shows, in words for assistive technology: "no report",
-  // "battery 87, lime".
+  // "battery 87, lime", "not found" for an expected unit; then the last check's verdict.
   std::string LEDDescription(int unit) const;
 
   // Spin edits: typing copies at once, losing the focus snaps to the nearer bound, the arrows
@@ -179,8 +191,18 @@ class MainModel : public MainWindow {
   std::string LinkAdapterNote() const;
   LinkStats::Phase LinkPhase() const;
   std::string LinkCsv() const;
-  // The indicator's tool tip: the unit's serial code, battery level and last response time.
+  // The indicator's tool tip: the unit's serial code, battery level and last response time,
+  // and the last check's verdict on it.
   std::string LedToolTip(int unit) const;
+
+  // The judges the operator expects on the line (ascending, 1 to 11): each one the last scan
+  // did not find is a row of its own in the link figures and "not found" at its indicator.
+  void SetExpectedJudges(std::vector<int> judges);
+  const std::vector<int>& ExpectedJudges() const { return expected_; }
+  // An expected judge with no unit found: not while a scan is still looking for it.
+  bool ExpectedNotFound(int unit) const;
+  void ShowReadiness(ReadinessShown shown);
+  const ReadinessShown& Readiness() const { return readiness_; }
 
   // The window's keyed message texts ("IDS_1" .. "IDS_10") in the active language.
   std::string Text(std::string_view key) const { return siLangRT1.Text(key); }
@@ -223,6 +245,7 @@ class MainModel : public MainWindow {
   void TracePortsFound();
   void TraceLatencyNote();
   TfrmMTEs& Engine() const;
+  std::string LEDState(int unit) const;
   void Changed(Change change, std::string_view name = {}, int unit = 0);
   void CountEcho(std::string_view stem, char unitChar);
   void ShowSpin(std::string_view name, std::string text);
@@ -241,6 +264,8 @@ class MainModel : public MainWindow {
   // The time of each line of mmo1, index for index.
   std::deque<LocalTime> mmo1Times_;
   std::deque<std::string> mmo1Frames_;
+  std::vector<int> expected_;
+  ReadinessShown readiness_;
 };
 
 }  // namespace telvane

@@ -75,9 +75,34 @@ void TfrmMTEs::DoACKReply(const std::string& msg) {
   if (!PendingList.Empty()) PendingList.DeleteWithPrefix(ReplyField(msg, ReplyUnitAddress));
 }
 
+namespace {
+
+// The number address assignment gives the unit with this serial code: its place in the
+// sorted MACList, counted from 1; 0 when the code is not in the list.
+int AssignedNumber(const StringList& serials, std::string_view serial) {
+  for (std::size_t i = 0; i < serials.Count(); ++i)
+    if (CompareText(serials[i], serial) == 0) return static_cast<int>(i + 1);
+  return 0;
+}
+
+}  // namespace
+
 bool TfrmMTEs::DoConfigReply(const std::string& msg) {
-  MACList.Add(ReplyField(msg, ConfigSerial));
   const std::string unitChar = ReplyField(msg, ReplyUnitChar);
+  if (Renumbering) {
+    // A unit still at its old number: registering it there would show its battery at a
+    // number that now belongs to another unit. Its inquiry stays in FindList, so the scan
+    // asks for it again at its new number once the set-address frames are out.
+    const std::string serial = ReplyField(msg, ConfigSerial);
+    const int assigned = AssignedNumber(MACList, serial);
+    const int unit = UnitNumber(unitChar.empty() ? '\0' : unitChar[0]);
+    if (assigned != 0 && assigned != unit) {
+      frmMain.Trace("<==== J" + std::to_string(unit) + " " + Latin1ToUtf8(serial) +
+                    " not registered: its number is now " + std::to_string(assigned));
+      return true;
+    }
+  }
+  MACList.Add(ReplyField(msg, ConfigSerial));
   JudgeList.Add("0" + unitChar);
   const int unit = UnitNumber(unitChar[0]);
   auto battery = ParseInt(ReplyField(msg, ConfigBattery));

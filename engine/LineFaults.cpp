@@ -76,6 +76,7 @@ void TfrmMTEs::EndLineWork(std::string_view why) {
   // An echo test cut short still ends its figures, after the usual grace.
   if (EchoRunning) Stats.End();
   Scanning = false;
+  Renumbering = false;
   PollingAwards = false;
   DisplayingAwards = false;
   EchoRunning = false;

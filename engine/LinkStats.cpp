@@ -76,6 +76,7 @@ void LinkStats::Received(std::string_view packet, int unit) {
 
 void LinkStats::Acknowledged(int unit) {
   if (!Known(unit)) return;
+  ++reports_[Index(unit)].Acks;
   UnitFigures& figures = units_[Index(unit)];
   auto& since = tracking_[Index(unit)].outstandingSinceUs;
   if (since) {

@@ -49,6 +49,9 @@ struct UnitReport {
   std::string Serial;
   std::optional<int> Battery;
   std::optional<std::int64_t> LastRttUs;
+  // Acknowledgements from the unit since it was found, counted whether a test runs or not:
+  // how a guided run sees that a broadcast frame reached each display.
+  int Acks = 0;
 };
 
 class LinkStats {

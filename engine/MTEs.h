@@ -153,6 +153,10 @@ class TfrmMTEs {
   bool DisplayingAwards = false;
   // The echo test runs: acknowledgements count as echo replies, the keep-alive keeps quiet.
   bool EchoRunning = false;
+  // The scan that closes a reset runs. Its broadcast inquiry reaches the units before the
+  // set-address frames queued ahead of it, so a unit may still answer at the number its
+  // serial-code reply gave it; such a reply is not registered (see DoConfigReply).
+  bool Renumbering = false;
 
   // Numbers; intervals in milliseconds. The settings values are put in by start-up.
   int FindInterval = 250;

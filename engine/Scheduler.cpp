@@ -63,6 +63,7 @@ void TfrmMTEs::ScanTimerTimer() {
   if (Scanning) {
     frmMain.SetCursor(Cursor::Normal);
     Scanning = false;
+    Renumbering = false;
     frmMain.TraceBanner(Text("IDS_106"));
     frmMain.SetMenu();
   }

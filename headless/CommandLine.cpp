@@ -11,7 +11,10 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: telvane [--help | --version | --ports] [Qt options]\n"
     "       telvane --echo-test LOOPS --port N [--interval MS] [--report FILE.csv]\n"
-    "               [--min-replies PERCENT] [--timeout SECONDS]\n";
+    "               [--min-replies PERCENT] [--timeout SECONDS] [--expect N | --expect 1,2,4]\n"
+    "       telvane --check --port N [--expect N | --expect 1,2,4] [--loops N] [--interval MS]\n"
+    "               [--awards SECONDS] [--report FILE.pdf] [--csv FILE] [--json FILE]\n"
+    "               [--operator TEXT] [--event TEXT] [--timeout SECONDS]\n";
 
 constexpr std::string_view HelpText =
     "\n"
@@ -32,8 +35,29 @@ constexpr std::string_view HelpText =
     "  --report FILE.csv      also write the figures to this CSV file\n"
     "  --min-replies PERCENT  replies each unit must give, in % of its frames (default 100)\n"
     "  --timeout SECONDS      longest the whole run may take, 1 to 86400 s (default 600)\n"
+    "  --expect N | LIST      the units expected: a count 1 to 11 or judge numbers (1,2,4);\n"
+    "                         one missing, or any wrong check character, fails the run\n"
     "Exit status: 0 every unit gave enough replies, 3 some did not, 4 no unit was found,\n"
     "2 an option is wrong or the port cannot be opened, 5 the run timed out, 130 Ctrl-C.\n"
+    "\n"
+    "Headless readiness check: finds the units, sends a test dive to every display, runs an\n"
+    "echo test and prints each unit's verdict (ready, warning, not ready) with its reasons.\n"
+    "  --check                the readiness check (needs --port N)\n"
+    "  --expect N | LIST      the units expected (default: the units found)\n"
+    "  --loops N              echo loops, 1 to 1000 (default 40)\n"
+    "  --interval MS          echo interval, 80 to 300 ms (default: setting EchoInterval)\n"
+    "  --awards SECONDS       also the award round trip: each judge keys an award within\n"
+    "                         SECONDS, 1 to 3600\n"
+    "  --report FILE.pdf      write the signed report as PDF\n"
+    "  --csv FILE             write the results as CSV\n"
+    "  --json FILE            write the results as JSON\n"
+    "  --operator TEXT        the operator's name for the report\n"
+    "  --event TEXT           the event's name for the report\n"
+    "  --timeout SECONDS      longest the check may take, 1 to 86400 s (default 900)\n"
+    "The limits of the verdicts are those of the [Readiness] section of Telvane.ini.\n"
+    "Exit status: 0 ready (warnings allowed), 3 not ready, 4 no unit was found, 2 an option\n"
+    "is wrong or the port cannot be opened, 5 the check timed out, 130 Ctrl-C (the figures\n"
+    "so far are printed and written).\n"
     "\n"
     "Qt's own options (-platform NAME, -style NAME, -display NAME, ...) are passed on to the\n"
     "window; any other argument is refused with exit status 2. Without a display the program\n"
@@ -114,8 +138,8 @@ std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const*
     if (argument == "--help")
       return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
     if (argument == "--version") return VersionOutcome();
-    // The headless echo test reads the rest of the command line itself.
-    if (argument == "--echo-test") return std::nullopt;
+    // The headless echo test and check read the rest of the command line themselves.
+    if (argument == "--echo-test" || argument == "--check") return std::nullopt;
     if (argument == "--ports") {
       if (argc == 2) return std::nullopt;
       return Refused("--ports takes no other argument");

@@ -3,7 +3,9 @@
 #include <set>
 #include <string_view>
 
+#include "check/ExpectedUnits.h"
 #include "common/Text.h"
+#include "console/ReadinessTexts.h"
 
 namespace telvane {
 
@@ -34,6 +36,15 @@ int Number(const std::string& text, const Range& range) {
 
 }  // namespace
 
+std::vector<int> ParseExpectOption(const std::string& text) {
+  const auto parsed = ParseExpectedUnits(text);
+  if (const auto* judges = std::get_if<std::vector<int>>(&parsed)) return *judges;
+  Translator english;
+  LoadReadinessTexts(english);
+  throw EchoTestOptionError("--expect: " +
+                            ExpectedUnitsMessage(std::get<ExpectedUnitsError>(parsed), english));
+}
+
 bool IsEchoTestCommand(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "--echo-test") return true;
@@ -63,6 +74,8 @@ EchoTestOptions ParseEchoTestOptions(const std::vector<std::string>& args) {
       options.MinRepliesPercent = Number(value(), PercentRange);
     } else if (option == "--timeout") {
       options.TimeoutSeconds = Number(value(), TimeoutRange);
+    } else if (option == "--expect") {
+      options.Expected = ParseExpectOption(value());
     } else {
       throw EchoTestOptionError("unknown option '" + option + "' for --echo-test (see --help)");
     }

@@ -18,6 +18,8 @@ struct EchoTestOptions {
   std::string ReportPath;
   int MinRepliesPercent = 100;
   int TimeoutSeconds = 600;
+  // Ascending judge numbers; empty: none stated. One missing fails the run.
+  std::vector<int> Expected;
 };
 
 // A command line the echo test cannot run with; what() is the one-line reason.
@@ -28,6 +30,9 @@ class EchoTestOptionError : public std::runtime_error {
 
 // True when the command line asks for the headless echo test.
 bool IsEchoTestCommand(int argc, const char* const* argv);
+
+// The judges of an --expect value; throws EchoTestOptionError naming the wrong part.
+std::vector<int> ParseExpectOption(const std::string& text);
 
 // `args` without the program name. Throws EchoTestOptionError.
 EchoTestOptions ParseEchoTestOptions(const std::vector<std::string>& args);

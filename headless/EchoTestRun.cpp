@@ -4,6 +4,7 @@
 
 #include "reports/LinkStatsTable.h"
 #include "console/MainModel.h"
+#include "headless/ChoosePort.h"
 #include "engine/MTEs.h"
 
 namespace telvane {
@@ -54,28 +55,10 @@ void EchoTestRun::Start() {
   step_->Start();
 }
 
-// Through the port selector, as the operator would choose the port: the same speed setting,
-// the same messages.
 bool EchoTestRun::OpenPort() {
-  window_.SetOnMessage([this](MessageKind, const std::string& text, const std::string& detail) {
-    lastMessage_ = detail.empty() ? text : detail;
-  });
-  const std::string number = std::to_string(options_.Port);
-  const auto& items = window_.PortItems;
-  const auto item = std::find_if(items.begin(), items.end(),
-                                 [&](const PortItem& i) { return i.Number == number; });
-  if (item == items.end()) {
-    // Not offered: the port says why, in the system's own terms.
-    engine_.COMPort.Probe(options_.Port);
-    const std::string why = engine_.COMPort.ProbeFailure();
-    Finish(Refused, "cannot open " + PortName() + ": " + (why.empty() ? "no such device" : why), false);
-    return false;
-  }
-  window_.rgCOMPortsClick(static_cast<int>(item - items.begin()));
-  if (engine_.COMPort.IsOpen()) return true;
-  Finish(Refused,
-         "cannot open " + PortName() + (lastMessage_.empty() ? std::string() : ": " + lastMessage_),
-         false);
+  const auto reason = ChoosePort(window_, engine_, options_.Port);
+  if (!reason) return true;
+  Finish(Refused, "cannot open " + PortName() + (reason->empty() ? "" : ": " + *reason), false);
   return false;
 }
 
@@ -158,10 +141,24 @@ void EchoTestRun::ShowProgress() {
     err_ << line << std::endl;
 }
 
+std::vector<LinkStatsRow> EchoTestRun::Rows() const {
+  std::vector<LinkStatsRow> rows = LinkStatsRows(engine_);
+  AddExpectedRows(rows, options_.Expected);
+  return rows;
+}
+
 int EchoTestRun::Verdict() {
-  std::string shortJudges;
+  std::string shortJudges, missing, badCheck;
   int count = 0;
-  for (const auto& row : LinkStatsRows(engine_)) {
+  for (const auto& row : Rows()) {
+    if (row.NotFound) {
+      missing += (missing.empty() ? "" : ", ") + std::to_string(row.Judge);
+      continue;
+    }
+    // With the units stated, a wrong check character fails the run: the unit garbles what it
+    // sends, and its awards could arrive wrong.
+    if (!options_.Expected.empty() && row.BadCheck > 0)
+      badCheck += (badCheck.empty() ? "" : ", ") + std::to_string(row.Judge);
     const bool enough =
         row.Sent > 0 && static_cast<long long>(row.Replies) * 100 >=
                             static_cast<long long>(options_.MinRepliesPercent) * row.Sent;
@@ -169,11 +166,13 @@ int EchoTestRun::Verdict() {
     shortJudges += (shortJudges.empty() ? "" : ", ") + std::to_string(row.Judge);
     ++count;
   }
-  if (count == 0) return Passed;
-  err_ << (count == 1 ? "Judge " : "Judges ") << shortJudges << " answered fewer than "
-       << options_.MinRepliesPercent << (count == 1 ? "% of its frames" : "% of their frames")
-       << std::endl;
-  return SomeUnitsShort;
+  if (!missing.empty()) err_ << "Expected judges not found: " << missing << std::endl;
+  if (!badCheck.empty()) err_ << "Wrong check characters from judges " << badCheck << std::endl;
+  if (count > 0)
+    err_ << (count == 1 ? "Judge " : "Judges ") << shortJudges << " answered fewer than "
+         << options_.MinRepliesPercent << (count == 1 ? "% of its frames" : "% of their frames")
+         << std::endl;
+  return count == 0 && missing.empty() && badCheck.empty() ? Passed : SomeUnitsShort;
 }
 
 void EchoTestRun::Finish(int status, const std::string& reason, bool measured) {
@@ -183,7 +182,7 @@ void EchoTestRun::Finish(int status, const std::string& reason, bool measured) {
   if (progressOpen_ && oneLine_) err_ << '\n';
   if (!reason.empty()) err_ << "telvane: " << reason << std::endl;
   if (measured) {
-    const auto rows = LinkStatsRows(engine_);
+    const auto rows = Rows();
     out_ << LinkStatsText(rows, engine_.Stats.Line()) << std::flush;
     if (report_) {
       if (auto failure = report_->Write(LinkStatsCsv(rows))) {

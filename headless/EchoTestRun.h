@@ -12,9 +12,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/Timer.h"
 #include "headless/EchoTestOptions.h"
+#include "reports/LinkStatsTable.h"
 #include "reports/ReportFile.h"
 
 namespace telvane {
@@ -62,6 +64,8 @@ class EchoTestRun {
   void Step();
   void StartEchoTest();
   void ShowProgress();
+  // The figures' rows with a "not found" row for each expected judge without one.
+  std::vector<LinkStatsRow> Rows() const;
   int Verdict();
   void Finish(int status, const std::string& reason, bool measured);
   std::string PortName() const;
@@ -82,8 +86,6 @@ class EchoTestRun {
   std::int64_t lastProgressUs_ = 0;
   std::string lastProgress_;
   bool progressOpen_ = false;
-  // The detail of the last message box the window model would have shown.
-  std::string lastMessage_;
   std::optional<int> status_;
 };
 

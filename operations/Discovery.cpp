@@ -11,6 +11,7 @@ void TfrmMTEs::ForgetUnits() {
   PendingList.Clear();
   MACList.Clear();
   Stats.ForgetUnits();
+  Renumbering = false;
 }
 
 void TfrmMTEs::FindMTEs() {
@@ -32,6 +33,7 @@ void TfrmMTEs::ResetAllMTEs() {
   frmMain.ClearEchoTestResults();
   frmMain.ClearAwards();
   PendingList.Clear();
+  Renumbering = false;
   frmMain.TraceBanner(Text("IDS_111"));
   RestartScanTimer(JudgeNoInterval);
   SendList.Add(ClearDisplay(ResetClearAddr, '#'));
@@ -54,6 +56,7 @@ void TfrmMTEs::SetAddresses() {
   }
   ScanTimer->Start();
   ProcessPendingList();
+  Renumbering = !MACList.Empty();
   FindMTEs();
 }
 

@@ -66,6 +66,11 @@ std::string LogFolder() {
   return LogFolderFrom([](const char* name) { return std::getenv(name); });
 }
 
+std::string CheckHistoryFolder() {
+  const std::string logs = LogFolder();
+  return logs.empty() ? std::string() : Joined(logs, {"checks"});
+}
+
 std::string LogFileName(const LocalTime& start, int attempt) {
   std::string name = std::string(Prefix) + Decimal(start.Year, 4) + Decimal(start.Month, 2) +
                      Decimal(start.Day, 2) + "-" + Decimal(start.Hour, 2) +

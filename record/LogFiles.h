@@ -22,6 +22,10 @@ std::string LogFolderFrom(const Environment& environment);
 // The same from the process environment.
 std::string LogFolder();
 
+// Where each readiness check's results are kept: "checks" inside the log folder; empty when
+// there is no log folder.
+std::string CheckHistoryFolder();
+
 // "telvane-20261212-134501.log" for the first try of a start second; "-2", "-3", ... before
 // ".log" for the next tries, when runs start within the same second.
 std::string LogFileName(const LocalTime& start, int attempt);

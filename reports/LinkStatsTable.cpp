@@ -46,7 +46,7 @@ void MarkWorstUnits(std::vector<LinkStatsRow>& rows) {
 
 const char* const LinkStatsCsvHeader =
     "judge,serial,battery,sent,replies,lost_percent,rtt_min_ms,rtt_median_ms,rtt_p95_ms,"
-    "rtt_max_ms,late,bad_check";
+    "rtt_max_ms,late,bad_check,found";
 
 std::string CsvField(const std::string& field) {
   if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
@@ -97,16 +97,32 @@ std::vector<LinkStatsRow> LinkStatsRows(const TfrmMTEs& engine) {
   return rows;
 }
 
+void AddExpectedRows(std::vector<LinkStatsRow>& rows, const std::vector<int>& expected) {
+  for (int judge : expected) {
+    if (judge < 1 || judge > MaxUnits) continue;
+    const bool present =
+        std::any_of(rows.begin(), rows.end(), [&](const LinkStatsRow& r) { return r.Judge == judge; });
+    if (present) continue;
+    LinkStatsRow row;
+    row.Judge = judge;
+    row.NotFound = true;
+    rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const LinkStatsRow& a, const LinkStatsRow& b) { return a.Judge < b.Judge; });
+}
+
 std::string LinkStatsCsv(const std::vector<LinkStatsRow>& rows) {
   std::string csv = std::string(LinkStatsCsvHeader) + "\n";
   for (const auto& row : rows) {
-    const std::array<std::string, 12> fields = {
+    const std::array<std::string, 13> fields = {
         Count(row.Judge),         CsvField(row.Serial),
         Maybe(row.Battery),       Count(row.Sent),
         Count(row.Replies),       OneDecimal(row.LostPercent),
         OneDecimal(row.RttMinMs), OneDecimal(row.RttMedianMs),
         OneDecimal(row.RttP95Ms), OneDecimal(row.RttMaxMs),
-        Count(row.Late),          Count(row.BadCheck)};
+        Count(row.Late),          Count(row.BadCheck),
+        row.NotFound ? "0" : "1"};
     for (std::size_t i = 0; i < fields.size(); ++i) csv += (i ? "," : "") + fields[i];
     csv += "\n";
   }
@@ -124,7 +140,7 @@ std::string LinkStatsText(const std::vector<LinkStatsRow>& rows, const LineFigur
                      Dash(OneDecimal(row.RttMinMs)), Dash(OneDecimal(row.RttMedianMs)),
                      Dash(OneDecimal(row.RttP95Ms)), Dash(OneDecimal(row.RttMaxMs)),
                      Count(row.Late), Count(row.BadCheck)});
-    std::string note = row.MostLost ? "most replies lost" : "";
+    std::string note = row.NotFound ? "not found" : row.MostLost ? "most replies lost" : "";
     if (row.Slowest) note += std::string(note.empty() ? "" : ", ") + "slowest";
     notes.push_back(note);
   }

@@ -33,14 +33,19 @@ struct LinkStatsRow {
   // by median response time when it takes at least twice as long as the fastest.
   bool MostLost = false;
   bool Slowest = false;
+  // An expected judge that did not answer the scan: a row of its own, with no figures.
+  bool NotFound = false;
 };
 
 // The judges of JudgeList that are units 1 to 11, with their figures, the worst marked.
 std::vector<LinkStatsRow> LinkStatsRows(const TfrmMTEs& engine);
+// Adds a NotFound row for each expected judge (1 to 11) that has no row, keeping judge order.
+void AddExpectedRows(std::vector<LinkStatsRow>& rows, const std::vector<int>& expected);
 // Sets MostLost and Slowest by the rule above.
 void MarkWorstUnits(std::vector<LinkStatsRow>& rows);
 
-// The report: the header line and one line per row. Fields are quoted as RFC 4180 says when
+// The report: the header line and one line per row; the last field is 0 for a unit expected
+// and not found, 1 for every other. Fields are quoted as RFC 4180 says when
 // they hold a comma, a quote or a line break; lines end with LF alone, which spreadsheets
 // read as well as CR LF and which line-oriented tools do not stumble over.
 extern const char* const LinkStatsCsvHeader;
@@ -49,7 +54,7 @@ std::string LinkStatsCsv(const std::vector<LinkStatsRow>& rows);
 std::string CsvField(const std::string& field);
 
 // The rows as aligned columns for a terminal, "-" for a value that does not exist, with the
-// worst units named at the end of their row, and a last line with the line's figures.
+// worst units and the units not found named at the end of their row, and a last line with the line's figures.
 std::string LinkStatsText(const std::vector<LinkStatsRow>& rows, const LineFigures& line);
 
 // A serial code as the unit sent it (ISO 8859-1) made fit to show: UTF-8, control characters

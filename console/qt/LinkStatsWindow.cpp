@@ -117,6 +117,7 @@ void LinkStatsWindow::Refresh() {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const LinkStatsRow& row = rows[static_cast<std::size_t>(r)];
     QString note;
+    if (row.NotFound) note = Text("Check.NotFound");
     if (row.MostLost) note = Text("lblMostLost");
     if (row.Slowest) note += (note.isEmpty() ? "" : ", ") + Text("lblSlowest");
     const std::array<QString, Columns.size()> cells = {

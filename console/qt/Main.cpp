@@ -1,6 +1,7 @@
 #include "console/qt/Main.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,6 +67,7 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   BuildLeftBlock();
   BuildUnitTable();
   BuildMiddleBlock();
+  BuildReadinessBand();
   BuildTrace();
   FitTexts();
 
@@ -99,11 +101,24 @@ void TfrmMain::AddShortcut(QAbstractButton* button, const QKeySequence& key) {
   connect(action, &QAction::triggered, button, &QAbstractButton::click);
 }
 
+// The readiness verdict above the trace: hidden until a check has run.
+void TfrmMain::BuildReadinessBand() {
+  band_ = new QLabel(this);
+  band_->setObjectName("lblReadiness");
+  band_->setWordWrap(true);
+  band_->setMargin(3);
+  band_->setAutoFillBackground(true);
+  band_->setFocusPolicy(Qt::TabFocus);
+  band_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  band_->hide();
+}
+
 void TfrmMain::RetranslateUi() {
   for (const auto& [name, show] : captions_) show(ToQ(model_.siLangRT1.Text(name)));
   FitTexts();
   if (ledToolTips_) RenderLinkStats();
   if (linkStats_) linkStats_->RetranslateUi();
+  emit Retranslated();
 }
 
 void TfrmMain::Caption(std::string name, std::function<void(const QString&)> show) {
@@ -151,11 +166,15 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::PlaceStretching() {
   // A script with tall glyphs (Chinese) may need a pixel more than the band's design height.
   toolbar_->setGeometry(0, 0, width(), qMax(49, toolbar_->sizeHint().height()));
-  // An open find bar takes the bottom of the trace's room.
-  const int room = qMax(0, height() - 70 - TraceBottomGap);
+  // The readiness band takes the top of the trace's place while it is shown, and an open find
+  // bar the bottom of the trace's room.
+  const int bandHeight = band_->isVisible() ? band_->heightForWidth(456) : 0;
+  band_->setGeometry(544, 70, 456, bandHeight);
+  const int top = 70 + bandHeight + (bandHeight ? 2 : 0);
+  const int room = qMax(0, height() - top - TraceBottomGap);
   const int bar = findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
-  trace_->setGeometry(544, 70, 456, qMax(0, room - bar));
-  if (bar > 0) findBar_->setGeometry(544, 70 + room - bar, 456, bar);
+  trace_->setGeometry(544, top, 456, qMax(0, room - bar));
+  if (bar > 0) findBar_->setGeometry(544, top + room - bar, 456, bar);
 }
 
 void TfrmMain::Render(Change change, std::string_view name, int unit) {
@@ -201,7 +220,34 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
       RenderLinkStats();
       if (linkStats_) linkStats_->FiguresChanged();
       return;
+    case Change::Readiness:
+      RenderReadiness();
+      return;
   }
+}
+
+// The band's colour says the verdict at a glance, its words say it to everyone: the accessible
+// name is what the band is, the description and the text what it says now.
+void TfrmMain::RenderReadiness() {
+  const ReadinessShown& shown = model_.Readiness();
+  band_->setVisible(!shown.Band.empty());
+  const QString text = ToQ(shown.Band);
+  band_->setText(text);
+  band_->setAccessibleName(ToQ(model_.Text("Check.Band")));
+  band_->setAccessibleDescription(text);
+  QColor colour = palette().color(QPalette::Base);
+  if (!shown.Running) {
+    colour = shown.Line == Verdict::Ready     ? QColor(144, 238, 144)
+             : shown.Line == Verdict::Warning ? QColor(255, 236, 139)
+                                              : QColor(255, 160, 160);
+  }
+  QPalette band = band_->palette();
+  band.setColor(QPalette::Window, colour);
+  band.setColor(QPalette::WindowText, Qt::black);
+  band_->setPalette(band);
+  PlaceStretching();
+  QAccessibleEvent changed(band_, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 // Each indicator's tool tip tells what its unit last reported and how fast it last answered.
@@ -227,6 +273,10 @@ void TfrmMain::RenderLed(int unit) {
   Led* led = leds_[static_cast<std::size_t>(unit - 1)];
   led->SetColour(ColourOf(colour));
   led->setAccessibleDescription(ToQ(model_.LEDDescription(unit)));
+  if (ledToolTips_ || !model_.Readiness().Band.empty()) {
+    const QString tip = ToQ(model_.LedToolTip(unit));
+    if (led->toolTip() != tip) led->setToolTip(tip);
+  }
 }
 
 void TfrmMain::RenderMenu() {
@@ -236,6 +286,7 @@ void TfrmMain::RenderMenu() {
   actions_.at("SpTBXSubmenuCmds")->setEnabled(model_.MiscEnabled);
   actions_.at("mmo1.SpeakNew")->setChecked(model_.SpeakNewTraceLines);
   trace_->SetSpeakNewLines(model_.SpeakNewTraceLines);
+  for (QAction* command : portCommands_) command->setEnabled(model_.FindMTEsEnabled);
 }
 
 void TfrmMain::RenderLanguageItems() {

@@ -56,6 +56,11 @@ class TfrmMain : public QWidget {
   // first line that says so.
   std::string SavedTrace() const;
 
+  // A command added to the Misc menu from above the window (the readiness check): its caption
+  // is the model's text `name`, its key works while the menu is closed, and it is enabled
+  // while the port is open. The caller connects what it does.
+  QAction* AddMiscCommand(const char* name, const char* icon, const QKeySequence& key);
+
  signals:
   // The language items; start-up decides what a choice does.
   void LanguageChosen(int language);
@@ -64,6 +69,9 @@ class TfrmMain : public QWidget {
   // The window is closing, by whatever way (Exit, the close box, Alt+F4, the end of the
   // session). It is still on screen while this runs, so a box shown now has it behind it.
   void Closing();
+  // Every caption has been read again in the new language; what is composed on top of the
+  // window (the check dialog) follows.
+  void Retranslated();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +107,7 @@ class TfrmMain : public QWidget {
   void BuildMiddleBlock();
   SpinBox* BuildSpin(const char* name, QRect bounds);
   QLabel* AddCaptionOf(const char* name, QRect field, QPoint rightTop);
+  void BuildReadinessBand();
   void BuildTrace();
   void BuildFilterMenu();
   void SaveTrace();
@@ -131,6 +140,7 @@ class TfrmMain : public QWidget {
   void RenderCursor();
   void RenderLed(int unit);
   void RenderLinkStats();
+  void RenderReadiness();
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail);
 
   // A slot body run at the event-loop boundary: failures go to the general error report.
@@ -142,6 +152,10 @@ class TfrmMain : public QWidget {
   MainModel& model_;
   QToolBar* toolbar_ = nullptr;
   QGroupBox* ports_ = nullptr;
+  QMenu* misc_ = nullptr;
+  // The readiness verdict above the trace, shown once a check has run.
+  QLabel* band_ = nullptr;
+  std::vector<QAction*> portCommands_;
   QButtonGroup* portGroup_ = nullptr;
   Trace* trace_ = nullptr;
   TraceFindBar* findBar_ = nullptr;

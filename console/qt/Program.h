@@ -37,6 +37,12 @@ class Program {
   MainModel model;
   TfrmMain frmMain{model};
 
+  // For what is composed on top of the window (the readiness check).
+  TfrmMTEs& Engine() { return frmMTEs_; }
+  TimerSource& Timers() { return timers_; }
+  // The settings file, saved once at close; nothing without a data folder.
+  Settings* SettingsFile() { return startup_.IniFile ? &*startup_.IniFile : nullptr; }
+
  private:
   void NoteStart(const std::string& programFile);
   void NoteLanguage(const char* what);

@@ -106,6 +106,7 @@ void TfrmMain::BuildToolbar() {
 
 QMenu* TfrmMain::BuildMiscMenu() {
   auto* menu = new QMenu(this);
+  misc_ = menu;
   connect(AddAction(menu, "SpTBXStatusScr", "cog-outline"), &QAction::triggered, this,
           Handler([this] { model_.SpTBXStatusScrClick(); }));
   connect(AddAction(menu, "SpTBXResetAll", "restore"), &QAction::triggered, this,
@@ -122,6 +123,18 @@ QMenu* TfrmMain::BuildMiscMenu() {
   addAction(linkStats);
   connect(linkStats, &QAction::triggered, this, Handler([this] { ShowLinkStats(); }));
   return menu;
+}
+
+QAction* TfrmMain::AddMiscCommand(const char* name, const char* icon, const QKeySequence& key) {
+  QAction* before = actions_.at("SpTBXBuzz");
+  QAction* action = AddAction(misc_, name, icon, key);
+  // Above Buzz, with the other commands to the units.
+  misc_->removeAction(action);
+  misc_->insertAction(before, action);
+  addAction(action);
+  portCommands_.push_back(action);
+  RenderMenu();
+  return action;
 }
 
 QMenu* TfrmMain::BuildLanguageMenu() {

@@ -1,5 +1,5 @@
 // Telvane: answers --help and --version, refuses what it does not understand, runs the headless
-// echo test, or runs the program until its window is closed.
+// readiness check or echo test, or runs the program until its window is closed.
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
@@ -8,7 +8,10 @@
 #include "headless/CommandLine.h"
 #include "headless/EchoTestOptions.h"
 #include "headless/PortListing.h"
+#include "headless/CheckCommandOptions.h"
+#include "headless/qt/CheckCommand.h"
 #include "headless/qt/EchoTestCommand.h"
+#include "check/qt/ReadinessCheck.h"
 #include "console/qt/Program.h"
 #include "link/SysfsDeviceInfo.h"
 #include "settings/DataPath.h"
@@ -46,6 +49,7 @@ int main(int argc, char* argv[]) {
     (answered->ExitCode == 0 ? std::cout : std::cerr) << answered->Output;
     return answered->ExitCode;
   }
+  if (IsCheckCommand(argc, argv)) return RunCheckCommand(argc, argv);
   if (IsEchoTestCommand(argc, argv)) return RunEchoTestCommand(argc, argv);
   if (argc == 2 && std::string(argv[1]) == "--ports") {
     std::cout << ListPorts(PortMap::Load(SettingsFilePath()), SysfsDeviceInfo::FromEnvironment(),
@@ -67,6 +71,7 @@ int main(int argc, char* argv[]) {
 
   Program program;
   program.Start(QCoreApplication::applicationFilePath().toStdString());
+  AttachReadinessCheck(program);
   program.Show();
   const int result = app.exec();
   // Closing the window has saved already; this covers a loop ended some other way.

@@ -12,7 +12,8 @@
 #      settings/    common/ settings/         files and languages, nothing of the line
 #      record/      common/ settings/ record/
 #      reports/     common/ link/ engine/ operations/ reports/
-#      console/     everything above but headless/ and sim/
+#      console/     everything above but check/, headless/ and sim/
+#      check/       everything above but headless/ and sim/
 #      headless/    everything above but sim/
 set -u
 root=${1:?usage: core_guard.sh ROOT}
@@ -28,12 +29,13 @@ rooms_below() {
     record) echo "common settings record" ;;
     reports) echo "common link engine operations reports" ;;
     console) echo "common link engine operations settings record reports console" ;;
-    headless) echo "common link engine operations settings record reports console headless" ;;
+    check) echo "common link engine operations settings record reports console check" ;;
+    headless) echo "common link engine operations settings record reports console check headless" ;;
   esac
 }
 
 qt_or_clock='#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|qt[A-Za-z]*/)|(steady|system|high_resolution)_clock::now|sleep_for|sleep_until|usleep|nanosleep|gettimeofday|clock_gettime'
-room_include='#[[:space:]]*include[[:space:]]*"(common|link|sim|engine|operations|settings|record|reports|console|headless)/'
+room_include='#[[:space:]]*include[[:space:]]*"(common|link|sim|engine|operations|settings|record|reports|console|check|headless)/'
 
 status=0
 while IFS= read -r -d '' file; do

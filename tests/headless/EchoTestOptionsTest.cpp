@@ -15,6 +15,8 @@ TEST(EchoTestOptionsTest, AFullCommandLineGivesEveryValue) {
   EXPECT_EQ(options.ReportPath, "out.csv");
   EXPECT_EQ(options.MinRepliesPercent, 0);
   EXPECT_EQ(options.TimeoutSeconds, 86400);
+  EXPECT_EQ(ParseEchoTestOptions({"--echo-test", "1", "--port", "1", "--expect", "4,1"}).Expected,
+            (std::vector<int>{1, 4}));
 }
 
 TEST(EchoTestOptionsTest, DefaultsHoldForWhatIsNotGiven) {
@@ -50,6 +52,9 @@ TEST(EchoTestOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
       {{"--port", "3"}, "--echo-test LOOPS is missing"},
       {{"--echo-test", "10", "--port", "1", "--port", "2"}, "--port is given twice"},
       {{"--echo-test", "10", "--port", "1", "--verbose"}, "unknown option '--verbose'"},
+      {{"--echo-test", "10", "--port", "1", "--expect", "1,12"},
+       "--expect: Expected units: '12' is not from 1 to 11"},
+      {{"--echo-test", "10", "--port", "1", "--expect", "3,3"}, "judge 3 is given twice"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -151,6 +151,38 @@ TEST_F(EchoTestRunTest, AReportThatCannotBeWrittenIsRefusedBeforeTheRun) {
   EXPECT_EQ(bench_->port.writes.size(), 0u);
 }
 
+// With the units stated, a missing one is a row of its own and fails the run, and so does any
+// wrong check character, however many replies came.
+TEST_F(EchoTestRunTest, ExpectedUnitsMissingOrGarblingFailTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<int> expected;
+    bool garbles;
+    int status;
+    const char* note;
+  };
+  for (const Case& c : {Case{"all there", {1, 2}, false, EchoTestRun::Passed, nullptr},
+                        Case{"one missing", {1, 2, 5}, false, EchoTestRun::SomeUnitsShort,
+                             "Expected judges not found: 5"},
+                        Case{"one garbling", {1, 2}, true, EchoTestRun::SomeUnitsShort,
+                             "Wrong check characters from judges 2"}}) {
+    SCOPED_TRACE(c.name);
+    auto units = sim::DefaultUnits(2);
+    if (c.garbles) units[1].fault = {FaultKind::BadCheck, 0.0, 0};
+    EchoTestOptions options = Options(4, ReportPath());
+    options.Expected = c.expected;
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(Run(units, options), c.status) << err_.str();
+    if (c.note) {
+      EXPECT_NE(err_.str().find(c.note), std::string::npos) << err_.str();
+    }
+    const std::string csv = Read(ReportPath());
+    EXPECT_EQ(csv.find("5,,,0,0,,,,,,0,0,0\n") != std::string::npos, c.expected.size() == 3) << csv;
+    EXPECT_EQ(out_.str().find("not found") != std::string::npos, c.expected.size() == 3) << out_.str();
+  }
+}
+
 // The window's loop edit starts at 10; the command line may run fewer.
 TEST_F(EchoTestRunTest, FewerLoopsThanTheWindowOffers) {
   EXPECT_EQ(Run(sim::DefaultUnits(2), Options(1)), EchoTestRun::Passed);

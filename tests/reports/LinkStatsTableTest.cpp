@@ -33,12 +33,31 @@ TEST(LinkStatsTableTest, CsvHasTheFixedColumnsAndEmptyFieldsWhereThereIsNoValue)
   LinkStatsRow empty;
   empty.Judge = 11;
   empty.Serial = "N,7\"R";
-  EXPECT_EQ(LinkStatsCsv({full, empty}),
+  LinkStatsRow missing;
+  missing.Judge = 9;
+  missing.NotFound = true;
+  EXPECT_EQ(LinkStatsCsv({full, missing, empty}),
             "judge,serial,battery,sent,replies,lost_percent,rtt_min_ms,rtt_median_ms,rtt_p95_ms,"
-            "rtt_max_ms,late,bad_check\n"
-            "4,E8N4,64,40,35,12.5,3.0,6.2,40.0,40.0,2,1\n"
-            "11,\"N,7\"\"R\",,0,0,,,,,,0,0\n");
+            "rtt_max_ms,late,bad_check,found\n"
+            "4,E8N4,64,40,35,12.5,3.0,6.2,40.0,40.0,2,1,1\n"
+            "9,,,0,0,,,,,,0,0,0\n"
+            "11,\"N,7\"\"R\",,0,0,,,,,,0,0,1\n");
   EXPECT_EQ(LinkStatsCsv({}), std::string(LinkStatsCsvHeader) + "\n");
+}
+
+// An expected judge that did not answer stands in judge order as a row of its own; one that
+// answered, or a number no unit can have, adds nothing.
+TEST(LinkStatsTableTest, ExpectedJudgesWithoutARowGetANotFoundRow) {
+  std::vector<LinkStatsRow> rows(2);
+  rows[0].Judge = 2;
+  rows[1].Judge = 5;
+  AddExpectedRows(rows, {1, 2, 9, 0, 12});
+  std::vector<std::pair<int, bool>> shown;
+  for (const auto& row : rows) shown.emplace_back(row.Judge, row.NotFound);
+  EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}, {5, false}, {9, true}}));
+  const std::string text = LinkStatsText(rows, {});
+  EXPECT_NE(text.find("\n    1  -"), std::string::npos) << text;
+  EXPECT_NE(text.find("0  not found\n"), std::string::npos) << text;
 }
 
 TEST(LinkStatsTableTest, OneDecimalWithAPointWhateverTheLocale) {

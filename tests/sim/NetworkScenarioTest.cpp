@@ -77,6 +77,35 @@ TEST(NetworkScenario, ResetNumbersUnitsInSerialCodeOrderNotInReplyOrder) {
   EXPECT_TRUE(bench.engine.PendingList.Empty());
 }
 
+// The closing scan's broadcast inquiry overtakes the queued set-address frames, so units first
+// answer at the numbers their serial-code replies gave them. Every indicator must end showing
+// the battery of the unit that has its number now, and no other.
+TEST(NetworkScenario, ResetEndsWithEveryIndicatorShowingItsUnitAtItsNewNumber) {
+  for (int count : {3, 11}) {
+    SCOPED_TRACE(count);
+    const auto units = sim::DefaultUnits(count);
+    SimBench bench(Units(units));
+    bench.window.SpTBXFindMTEsClick();
+    ASSERT_TRUE(bench.clock.RunUntilIdle());
+    bench.window.SetSpinValue("seReset", 1000);
+    bench.window.SpTBXResetAllClick();
+    ASSERT_TRUE(bench.clock.RunUntilIdle());
+
+    std::vector<std::optional<int>> expected(MaxUnits);
+    for (const auto& config : units) {
+      const int number = bench.network.BySerial(config.serial).Number();
+      ASSERT_GE(number, 1);
+      expected[static_cast<std::size_t>(number - 1)] = config.battery;
+    }
+    std::vector<std::optional<int>> shown(bench.window.LEDBatteries.begin(),
+                                          bench.window.LEDBatteries.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(bench.engine.JudgeList.Count(), static_cast<std::size_t>(count));
+    EXPECT_EQ(LinkStatsRows(bench.engine).size(), static_cast<std::size_t>(count));
+    EXPECT_FALSE(bench.engine.Renumbering);
+  }
+}
+
 TEST(NetworkScenario, EchoTestCountsExactlyTheAcknowledgementsAUnitLoses) {
   for (std::uint32_t seed : {1u, 7u, 1234u}) {
     SCOPED_TRACE(seed);

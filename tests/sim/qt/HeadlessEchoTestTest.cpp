@@ -21,12 +21,24 @@ namespace {
 constexpr int RunTimeoutMs = 60000;
 const char* const Header =
     "judge,serial,battery,sent,replies,lost_percent,rtt_min_ms,rtt_median_ms,rtt_p95_ms,"
-    "rtt_max_ms,late,bad_check";
+    "rtt_max_ms,late,bad_check,found";
 
 struct Outcome {
   int status = -1;
   QString out;
   QString err;
+};
+
+// A readiness check: the units simulated, the check's options, its exit status, the start of
+// its verdict line and what that line must name (in real time on a busy machine a unit may
+// lose a reply, so only the fault itself is asked for), and the units in its CSV.
+struct CheckCase {
+  QStringList units;
+  QStringList args;
+  int status;
+  const char* verdict;
+  const char* names;
+  int unitLines;
 };
 
 class HeadlessEchoTest : public ::testing::Test {
@@ -60,11 +72,14 @@ class HeadlessEchoTest : public ::testing::Test {
   }
   QString ReportPath() const { return data_.filePath("report.csv"); }
 
+  void RunChecks(const std::vector<CheckCase>& cases);
+
   // Starts the program with no display at all; `whileRunning` may act on it while it runs.
   Outcome Run(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     env.insert("TELVANE_COMMON_APPDATA", data_.path());
+    env.insert("TELVANE_LOG_DIR", data_.filePath("logs"));
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(TELVANE_PROGRAM, args);
@@ -103,7 +118,8 @@ TEST_F(HeadlessEchoTest, AUnitShortOfRepliesFailsWithTheTableAndTheReport) {
   for (int judge = 1; judge <= 11; ++judge) {
     SCOPED_TRACE(judge);
     const QStringList fields = lines[judge].split(',');
-    ASSERT_EQ(fields.size(), 12) << lines[judge].toStdString();
+    ASSERT_EQ(fields.size(), 13) << lines[judge].toStdString();
+    EXPECT_EQ(fields[12], "1") << "found";
     EXPECT_EQ(fields[0], QString::number(judge));
     EXPECT_EQ(fields[1], serials[judge - 1]);
     EXPECT_EQ(fields[2], batteries[judge - 1]);
@@ -212,7 +228,7 @@ TEST_F(HeadlessEchoTest, AnAdapterThatEchoesWhatItSendsGivesTheSameFiguresAsOneT
   ASSERT_EQ(lines.size(), 4) << Report().toStdString();
   for (int judge = 1; judge <= 3; ++judge) {
     const QStringList fields = lines[judge].split(',');
-    ASSERT_EQ(fields.size(), 12) << lines[judge].toStdString();
+    ASSERT_EQ(fields.size(), 13) << lines[judge].toStdString();
     EXPECT_EQ(fields[0], QString::number(judge));
     EXPECT_EQ(fields[3], "5") << "sent";
     EXPECT_EQ(fields[4], "5") << "replies";
@@ -220,6 +236,57 @@ TEST_F(HeadlessEchoTest, AnAdapterThatEchoesWhatItSendsGivesTheSameFiguresAsOneT
     EXPECT_EQ(fields[10], "0") << "late";
     EXPECT_EQ(fields[11], "0") << "bad check";
   }
+}
+
+// The readiness check as a script runs it: the exit status of its verdict, the verdict line
+// last on standard output, the CSV with a line per unit, each check kept in the history folder.
+void HeadlessEchoTest::RunChecks(const std::vector<CheckCase>& cases) {
+  int kept = 0;
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.units.join(' ').toStdString() + " / " + c.args.join(' ').toStdString());
+    StartUnits(c.units);
+    const QString csv = data_.filePath("check.csv");
+    QFile::remove(csv);
+    const Outcome run =
+        Run(QStringList{"--check", "--port", "42", "--loops", "5", "--csv", csv} + c.args);
+    EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+    const QString last = run.out.trimmed().split('\n').last();
+    EXPECT_TRUE(last.startsWith(QString::fromUtf8(c.verdict))) << run.out.toStdString();
+    EXPECT_TRUE(last.contains(QString::fromUtf8(c.names))) << run.out.toStdString();
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().count('\n'), 1 + c.unitLines) << "a header and the units";
+    ++kept;
+    EXPECT_EQ(QDir(data_.filePath("logs/checks")).entryList(QDir::Files).size(), kept);
+    sim_.reset();
+  }
+}
+
+TEST_F(HeadlessEchoTest, TheReadinessCheckIsReadyOrNamesTheMissingUnit) {
+  RunChecks({{{"--units", "3"}, {"--expect", "3"}, 0, "Ready: 3 of 3", "", 3},
+             {{"--units", "3"}, {"--expect", "1,2,4"}, 3, "Not ready: ", "judge 4 not found", 4}});
+}
+
+TEST_F(HeadlessEchoTest, TheReadinessCheckFailsAGarblingUnitAndAnEmptyLine) {
+  RunChecks({{{"--units", "3", "--fault", "2=badcheck"}, {}, 3, "Not ready: ", "wrong check characters: 5", 3},
+             {{"--units", "1", "--fault", "1=silent"}, {}, 4, "Not ready: 0 of 0 \u2014 no unit found", "", 0}});
+  for (const QStringList& wrong : {QStringList{"--check", "--port", "42", "--expect", "0"},
+                                   QStringList{"--check", "--port", "43"}}) {
+    const Outcome run = Run(wrong);
+    EXPECT_EQ(run.status, 2) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+}
+
+TEST_F(HeadlessEchoTest, TheReadinessCheckWritesItsSignedReportAsPdf) {
+  StartUnits({"--units", "2"});
+  const QString pdf = data_.filePath("check.pdf");
+  const Outcome run = Run({"--check", "--port", "42", "--loops", "3", "--report", pdf, "--operator",
+                           "J. Smith", "--event", "Nationals"});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.read(5) == "%PDF-");
 }
 
 }  // namespace

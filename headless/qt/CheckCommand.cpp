@@ -1,0 +1,79 @@
+#include "headless/qt/CheckCommand.h"
+
+#include <QGuiApplication>
+#include <memory>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "check/qt/CheckDescription.h"
+#include "headless/CheckCommandRun.h"
+#include "headless/qt/HeadlessProgram.h"
+#include "headless/qt/Interrupt.h"
+#include "record/LogFiles.h"
+#include "reports/qt/CheckReportPdf.h"
+#include "settings/ReadinessSettings.h"
+
+namespace telvane {
+
+namespace {
+
+
+CheckLimits LimitsFrom(const ReadinessSettings& s) {
+  CheckLimits limits;
+  limits.LostNotReadyPercent = s.LostNotReadyPercent;
+  limits.LostWarningPercent = s.LostWarningPercent;
+  limits.MedianWarningMs = s.MedianWarningMs;
+  limits.P95WarningMs = s.P95WarningMs;
+  limits.BatteryWeakBelow = s.BatteryWeakBelow;
+  limits.BatteryLowBelow = s.BatteryLowBelow;
+  limits.AwardSeconds = s.AwardSeconds;
+  return limits;
+}
+
+}  // namespace
+
+int RunCheckCommand(int argc, char* argv[]) {
+  CheckCommandOptions options;
+  try {
+    options = ParseCheckCommandOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const EchoTestOptionError& error) {
+    std::cerr << "telvane: " << error.what() << std::endl;
+    return CheckCommandRun::Refused;
+  }
+
+  // The PDF report is laid out with fonts, which need a GUI application; the offscreen
+  // platform gives one without a display. Without a report no platform is loaded at all.
+  std::unique_ptr<QCoreApplication> app;
+  if (options.PdfPath.empty()) {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  QCoreApplication::setApplicationName("Telvane");
+  HeadlessProgram program;
+  CheckLimits limits;
+  if (program.startup.IniFile) limits = LimitsFrom(ReadReadinessSettings(*program.startup.IniFile));
+
+  CheckCommandRun run(program.model, program.engine, program.timers, options, limits, std::cout,
+                      std::cerr);
+  run.SetDescribe(DescribeCheck);
+  run.SetHistoryFolder(CheckHistoryFolder());
+  run.SetPdfWriter([&program](const CheckResults& results, const std::string& path) {
+    return WriteCheckReportPdf(results, program.model.siLangRT1, path);
+  });
+  run.SetInterruptCheck(InterruptRequested);
+  run.SetOnFinished([](int status) { QCoreApplication::exit(status); });
+  WatchInterrupt();
+  try {
+    run.Start();
+  } catch (const std::exception& error) {
+    std::cerr << "telvane: " << error.what() << std::endl;
+    return CheckCommandRun::Refused;
+  }
+  if (!run.Status()) app->exec();
+  return run.Status().value_or(CheckCommandRun::Refused);
+}
+
+}  // namespace telvane

@@ -1,0 +1,85 @@
+#include "settings/ReadinessSettings.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "common/Text.h"
+
+namespace telvane {
+
+namespace {
+
+constexpr const char* S = ReadinessSettings::Section;
+
+double ReadNumber(const Settings& file, const char* key, double def) {
+  const std::string text = Trim(file.ReadString(S, key, ""));
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1e6))
+    return def;
+  return value;
+}
+
+int ReadWhole(const Settings& file, const char* key, int def, int min, int max) {
+  const int value = file.ReadInteger(S, key, def);
+  return value < min || value > max ? def : value;
+}
+
+// Up to 6 significant digits with a point, whatever the locale: "2", "2.5", "0.25".
+std::string NumberText(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  return error == std::errc() ? std::string(text, end) : "0";
+}
+
+std::string Storable(const std::string& text) {
+  std::string kept = text.substr(0, ReadinessSettings::MaxTextBytes);
+  // A cut inside a UTF-8 sequence drops the sequence's first bytes too.
+  if (kept.size() < text.size())
+    while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
+  if (kept.size() < text.size() && !kept.empty() && static_cast<unsigned char>(kept.back()) >= 0xC0)
+    kept.pop_back();
+  for (char& c : kept)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return kept;
+}
+
+}  // namespace
+
+ReadinessSettings ReadReadinessSettings(const Settings& file) {
+  ReadinessSettings v;
+  v.Expected = file.ReadString(S, "Expected", v.Expected);
+  v.Event = file.ReadString(S, "Event", v.Event);
+  v.Venue = file.ReadString(S, "Venue", v.Venue);
+  v.Operator = file.ReadString(S, "Operator", v.Operator);
+  v.ReportFolder = file.ReadString(S, "ReportFolder", v.ReportFolder);
+  v.Loops = ReadWhole(file, "Loops", v.Loops, 1, 1000);
+  v.AwardStep = file.ReadInteger(S, "AwardStep", 0) == 1;
+  v.AwardSeconds = ReadWhole(file, "AwardSeconds", v.AwardSeconds, 1, 3600);
+  v.LostNotReadyPercent = ReadNumber(file, "LostNotReadyPercent", v.LostNotReadyPercent);
+  v.LostWarningPercent = ReadNumber(file, "LostWarningPercent", v.LostWarningPercent);
+  v.MedianWarningMs = ReadNumber(file, "MedianWarningMs", v.MedianWarningMs);
+  v.P95WarningMs = ReadNumber(file, "P95WarningMs", v.P95WarningMs);
+  v.BatteryWeakBelow = ReadWhole(file, "BatteryWeakBelow", v.BatteryWeakBelow, 0, 100);
+  v.BatteryLowBelow = ReadWhole(file, "BatteryLowBelow", v.BatteryLowBelow, 0, 100);
+  return v;
+}
+
+void WriteReadinessSettings(Settings& file, const ReadinessSettings& v) {
+  file.WriteString(S, "Expected", Storable(v.Expected));
+  file.WriteString(S, "Event", Storable(v.Event));
+  file.WriteString(S, "Venue", Storable(v.Venue));
+  file.WriteString(S, "Operator", Storable(v.Operator));
+  file.WriteString(S, "ReportFolder", Storable(v.ReportFolder));
+  file.WriteInteger(S, "Loops", v.Loops);
+  file.WriteInteger(S, "AwardStep", v.AwardStep ? 1 : 0);
+  file.WriteInteger(S, "AwardSeconds", v.AwardSeconds);
+  file.WriteString(S, "LostNotReadyPercent", NumberText(v.LostNotReadyPercent));
+  file.WriteString(S, "LostWarningPercent", NumberText(v.LostWarningPercent));
+  file.WriteString(S, "MedianWarningMs", NumberText(v.MedianWarningMs));
+  file.WriteString(S, "P95WarningMs", NumberText(v.P95WarningMs));
+  file.WriteInteger(S, "BatteryWeakBelow", v.BatteryWeakBelow);
+  file.WriteInteger(S, "BatteryLowBelow", v.BatteryLowBelow);
+}
+
+}  // namespace telvane
