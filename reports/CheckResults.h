@@ -49,7 +49,7 @@ struct CheckLimits {
   double MedianWarningMs = 30.0;
   double P95WarningMs = 60.0;
   int BatteryWeakBelow = 50;  // yellow below this
-  int BatteryLowBelow = 20;   // red below this
+  int BatteryLowBelow = 30;   // red below this, as the indicator shows it
   int AwardSeconds = 60;
 };
 

@@ -25,7 +25,7 @@ struct ReadinessSettings {
   double MedianWarningMs = 30.0;
   double P95WarningMs = 60.0;
   int BatteryWeakBelow = 50;
-  int BatteryLowBelow = 20;
+  int BatteryLowBelow = 30;
 };
 
 ReadinessSettings ReadReadinessSettings(const Settings& file);

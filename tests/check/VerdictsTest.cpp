@@ -42,9 +42,9 @@ TEST(VerdictsTest, EachLimitAppliesJustAboveItsValue) {
        {Kind::LostSome}},
       {"lost above it", [](CheckedUnit& u) { u.Link.LostPercent = 2.5; }, Verdict::NotReady,
        {Kind::LostAboveLimit}},
-      {"battery at the low limit", [](CheckedUnit& u) { u.Link.Battery = 20; }, Verdict::Warning,
+      {"battery at the low limit", [](CheckedUnit& u) { u.Link.Battery = 30; }, Verdict::Warning,
        {Kind::BatteryWeak}},
-      {"battery below it", [](CheckedUnit& u) { u.Link.Battery = 19; }, Verdict::NotReady,
+      {"battery below it", [](CheckedUnit& u) { u.Link.Battery = 29; }, Verdict::NotReady,
        {Kind::BatteryLow}},
       {"battery at the weak limit", [](CheckedUnit& u) { u.Link.Battery = 50; }, Verdict::Ready, {}},
       {"median at its limit, p95 above", [](CheckedUnit& u) {
