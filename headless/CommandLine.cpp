@@ -105,14 +105,23 @@ bool IsSet(const char* variable) { return variable && *variable; }
 
 }  // namespace
 
+// --help and --version are answered once the whole line is known to be right: beside an
+// argument that is not, they are refused like any other wrong line. The first of them counts.
 std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const* argv) {
+  std::string_view asked;
+  auto answer = [&]() -> std::optional<CommandLineOutcome> {
+    if (asked == "--help") return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
+    if (asked == "--version") return VersionOutcome();
+    return std::nullopt;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help")
-      return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
-    if (argument == "--version") return VersionOutcome();
+    if (argument == "--help" || argument == "--version") {
+      if (asked.empty()) asked = argument;
+      continue;
+    }
     // The headless echo test reads the rest of the command line itself.
-    if (argument == "--echo-test") return std::nullopt;
+    if (argument == "--echo-test") return answer();
     bool attached = false;
     if (const QtOption* option = FindQtOption(argument, attached)) {
       if (!option->TakesValue || attached) continue;
@@ -124,7 +133,7 @@ std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const*
       return Refused("unknown option " + std::string(argument));
     return Refused("unexpected argument '" + std::string(argument) + "'");
   }
-  return std::nullopt;
+  return answer();
 }
 
 std::optional<std::string> NoDisplayReason(int argc, const char* const* argv,

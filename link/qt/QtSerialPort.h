@@ -30,6 +30,7 @@ class QtSerialPort : public QObject, public SerialPort {
   void SetOnData(DataHandler handler) override { onData_ = std::move(handler); }
   void SetOnGone(GoneHandler handler) override { onGone_ = std::move(handler); }
   std::string DeviceName(int number) const override { return map_.Device(number); }
+  const PortMap& Map() const { return map_; }
 
  signals:
   void Opened(int number, const QString& device);

@@ -64,6 +64,9 @@ TEST(CommandLineTest, AnythingElseIsRefusedByNameWithTheUsageAndStatus2) {
       {{"settings.ini"}, "telvane: unexpected argument 'settings.ini'"},
       {{"-style"}, "telvane: option -style needs a value"},
       {{"--bogus", "--help"}, "telvane: unknown option --bogus"},
+      {{"--help", "--bogus"}, "telvane: unknown option --bogus"},
+      {{"--version", "extra"}, "telvane: unexpected argument 'extra'"},
+      {{"--help", "--version", "-style"}, "telvane: option -style needs a value"},
   };
   for (const Case& c : cases) {
     const auto refused = Handle(c.arguments);
