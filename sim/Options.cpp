@@ -24,6 +24,8 @@ const char* const UsageText =
     "  --alive                   units answer the keep-alive with an alive reply\n"
     "  --seed N                  seed of the lost acknowledgements and the jitter\n"
     "                            (default 1)\n"
+    "  --noise BYTES_PER_SECOND  random bytes sent towards the program besides the\n"
+    "                            replies, 0 to 1000000 a second (default 0)\n"
     "  --device PATH             play the units on this serial device instead\n"
     "  --help                    this text\n"
     "Options may be repeated; UNIT is a place on the line, 1 to N.\n";
@@ -176,6 +178,13 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       int seed = Number(text, "--seed");
       if (seed < 0) throw OptionError("--seed must not be negative");
       options.network.seed = static_cast<std::uint32_t>(seed);
+    } else if (option == "--noise") {
+      const std::string& text = value();
+      const int rate = Number(text, "--noise");
+      if (rate < 0 || rate > Network::MaxNoiseBytesPerSecond)
+        throw OptionError("--noise must be 0 to " +
+                          std::to_string(Network::MaxNoiseBytesPerSecond) + ", not " + text);
+      options.network.noiseBytesPerSecond = rate;
     } else if (option == "--device") {
       options.device = value();
       if (options.device.empty()) throw OptionError("--device needs a path");
