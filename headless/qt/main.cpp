@@ -8,6 +8,7 @@
 #include "headless/CommandLine.h"
 #include "headless/EchoTestOptions.h"
 #include "headless/qt/EchoTestCommand.h"
+#include "console/qt/CloseOnSignal.h"
 #include "console/qt/Program.h"
 
 namespace {
@@ -58,6 +59,11 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Telvane");
 
   Program program;
+  // A logout or shutdown closes the program as Exit does: settings saved, log closed.
+  const CloseOnSignal closeOnSignal([&program] {
+    program.frmMain.close();
+    QCoreApplication::quit();
+  });
   program.Start(QCoreApplication::applicationFilePath().toStdString());
   program.Show();
   const int result = app.exec();

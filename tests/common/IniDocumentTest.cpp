@@ -48,7 +48,11 @@ TEST(IniDocumentTest, ReadsAsTheProfileFunctionsDo) {
       {"empty value", "[General]\nLanguage=\n", ""},
       {"no =", "[General]\nLanguage\n", std::nullopt},
       {"comments", "[General]\n;Language=4\n  #Language=5\n", std::nullopt},
+      // Where Windows differs on purpose: it reads a value up to a NUL and takes bytes that are
+      // not UTF-8 as the code page's; here such a line is not used and the trace names it.
       {"control byte", "[General]\nLanguage=4\x01\n", std::nullopt},
+      {"NUL inside the value", "[General]\nLanguage=4\0 5\n"s, std::nullopt},
+      {"not UTF-8", "[General]\nLanguage=M\xFCller\n", std::nullopt},
       {"NUL byte", "[General]\nLan\0guage=4\nLanguage=5\n"s, "5"},
       {"= and ; in a value", "[General]\nLanguage=a=b; c\n", "a=b; c"},
   };

@@ -1,9 +1,9 @@
 // Arbitrary bytes as "Telvane.ini": the port map's early read of "Ports", start-up, the
 // window shown and closed (one save), and all of it again as the next start of the program.
 // Aborts when anything crashes, when a save shows an error, when the first save changed a
-// byte the program does not own, when a saved key does not read back as the program held it,
-// when the second save wrote anything else than the first, or when a save left another file
-// in the folder.
+// byte the program does not own (or a UTF-16 file at all), when a saved key does not read back
+// as the program held it, when the second save wrote anything else than the first, or when a
+// save left another file in the folder.
 #include <unistd.h>
 
 #include <array>
@@ -236,6 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const OwnedValues held = RunProgram(folders);
   const std::string first = Bytes(folders.ini);
+  // A UTF-16 file is neither read nor written.
+  if (original.starts_with("\xFF\xFE") || original.starts_with("\xFE\xFF")) {
+    if (first != original) Fail("a UTF-16 file was changed");
+    CheckNothingElseInTheFolder(folders);
+    return 0;
+  }
   CheckOnlyOwnedBytesChanged(original, first);
   CheckOwnedKeysReadBack(first, held);
   CheckNothingElseInTheFolder(folders);
