@@ -33,9 +33,6 @@ struct ParsedLine {
   bool header = false;
   std::string_view name;   // a section's name or a key
   std::string_view value;  // a key's value, pointing into the bytes
-  // The section the line is in: none before the first header and after a broken one.
-  bool inSection = false;
-  std::string_view section;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -94,8 +91,6 @@ bool IsUnderstood(const ParsedLine& line) {
 // Calls `visit` for each line in order until it returns false. One pass, no copies.
 template <typename Visit>
 void ForEachLine(std::string_view bytes, Visit&& visit) {
-  bool inSection = false;
-  std::string_view section;
   std::size_t begin = 0;
   const char* data = bytes.data();
   const std::size_t size = bytes.size();
@@ -120,24 +115,54 @@ void ForEachLine(std::string_view bytes, Visit&& visit) {
     line.end = stop + line.ending.size();
     if (number == 1 && line.content.starts_with(ByteOrderMark)) line.content.remove_prefix(3);
     Classify(line);
-    if (line.header) {
-      inSection = line.kind == Kind::Section;
-      section = line.name;
-    }
-    line.inSection = inSection;
-    line.section = section;
     if (!visit(line)) return;
     begin = line.end;
   }
 }
 
-bool InSection(const ParsedLine& line, std::string_view section) {
-  return line.inSection && SameName(line.section, section);
+// Where a walk stands towards the first header of one section: only that header's keys count,
+// as with the platform's profile functions, which read and write the first section of a name.
+class FirstBlock {
+ public:
+  explicit FirstBlock(std::string_view section) : section_(section) {}
+
+  // Takes the next line; true while it lies in the first header of the section.
+  bool Step(const ParsedLine& line) {
+    if (line.header && state_ == State::In) state_ = State::Past;
+    if (state_ == State::Before && line.kind == Kind::Section && SameName(line.name, section_))
+      state_ = State::In;
+    return state_ == State::In;
+  }
+  bool Seen() const { return state_ != State::Before; }
+  bool Past() const { return state_ == State::Past; }
+
+ private:
+  enum class State { Before, In, Past };
+  std::string_view section_;
+  State state_ = State::Before;
+};
+
+bool IsKeyNamed(const ParsedLine& line, std::string_view key) {
+  return line.kind == Kind::Key && SameName(line.name, key) && IsUnderstoodKey(line);
 }
 
-bool IsKey(const ParsedLine& line, std::string_view section, std::string_view key) {
-  return line.kind == Kind::Key && InSection(line, section) && SameName(line.name, key) &&
-         IsUnderstoodKey(line);
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool IsQuoted(std::string_view value) {
+  return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+}
+
+// A value as the profile functions hand it out: one pair of matching quotes around it dropped.
+std::string_view Unquoted(std::string_view value) {
+  return IsQuoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+// A value as a line must hold it to read back as itself: quoted when reading would otherwise
+// drop its quotes or the blanks around it.
+std::string Stored(std::string_view value) {
+  const bool needsQuotes =
+      IsQuoted(value) || (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())));
+  return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
 }
 
 // A name a line can hold so that it reads back as the same name.
@@ -153,9 +178,10 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
   for (const Setting& setting : set_)
     if (SameName(setting.Section, section) && SameName(setting.Key, key)) return setting.Value;
   std::optional<std::string> found;
+  FirstBlock block(section);
   ForEachLine(bytes_, [&](const ParsedLine& line) {
-    if (IsKey(line, section, key)) found = std::string(line.value);
-    return !found;
+    if (block.Step(line) && IsKeyNamed(line, key)) found = std::string(Unquoted(line.value));
+    return !found && !block.Past();
   });
   return found;
 }
@@ -163,15 +189,15 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
 void IniDocument::ForEachKey(
     std::string_view section,
     const std::function<void(std::string_view key, std::string_view value)>& visit) const {
+  FirstBlock block(section);
   ForEachLine(bytes_, [&](const ParsedLine& line) {
-    if (line.kind == Kind::Key && InSection(line, section) && IsUnderstoodKey(line))
-      visit(line.name, line.value);
-    return true;
+    if (block.Step(line) && line.kind == Kind::Key && IsUnderstoodKey(line))
+      visit(line.name, Unquoted(line.value));
+    return !block.Past();
   });
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-  value = TrimBlanks(value);
   if (!IsWritableName(section, "]") || !IsWritableName(key, "=") || !IsPlainText(value))
     throw std::invalid_argument("a profile file cannot hold the key '" + std::string(key) +
                                 "' of section '" + std::string(section) + "' with this value");
@@ -186,16 +212,21 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
 
 std::string IniDocument::Bytes() const {
   if (set_.empty()) return bytes_;
-  // Where each setting goes: its key's value when the key is there, otherwise after the last
-  // key of the first header of its section (the header itself when it has no key yet).
+  // Where each setting goes: its key's value in the first header of its section when the key
+  // is there, otherwise after the last key of that header (the header itself when it has no
+  // key yet). A value the line already reads as stays as it is written, quotes and all.
   struct Place {
+    explicit Place(std::string_view section) : block(section) {}
+    FirstBlock block;
     bool found = false;
+    bool same = false;
     std::size_t at = 0;
     std::size_t erase = 0;
     std::string_view ending;  // of the line a new line follows
-    enum { NoHeader, InBlock, PastBlock } block = NoHeader;
   };
-  std::vector<Place> places(set_.size());
+  std::vector<Place> places;
+  places.reserve(set_.size());
+  for (const Setting& setting : set_) places.emplace_back(setting.Section);
   std::string_view firstEnding;
   std::string_view lastEnding;
   ForEachLine(bytes_, [&](const ParsedLine& line) {
@@ -203,17 +234,13 @@ std::string IniDocument::Bytes() const {
     lastEnding = line.ending;
     for (std::size_t i = 0; i < set_.size(); ++i) {
       Place& place = places[i];
-      if (place.found) continue;
-      if (IsKey(line, set_[i].Section, set_[i].Key)) {
+      if (place.found || !place.block.Step(line)) continue;
+      if (IsKeyNamed(line, set_[i].Key)) {
         place.found = true;
+        place.same = Unquoted(line.value) == set_[i].Value;
         place.at = static_cast<std::size_t>(line.value.data() - bytes_.data());
         place.erase = line.value.size();
-        continue;
-      }
-      if (line.header && place.block == Place::InBlock) place.block = Place::PastBlock;
-      const bool opens = line.kind == Kind::Section && SameName(line.name, set_[i].Section);
-      if (opens && place.block == Place::NoHeader) place.block = Place::InBlock;
-      if (place.block == Place::InBlock && (opens || IsUnderstoodKey(line))) {
+      } else if (line.kind == Kind::Section || IsUnderstoodKey(line)) {
         place.at = line.end;
         place.ending = line.ending;
       }
@@ -227,44 +254,53 @@ std::string IniDocument::Bytes() const {
     return ending.empty() ? fallback : std::string(ending);
   };
 
+  // A value replaced in place and lines added at the same offset (after a last line without
+  // a line end that holds a key of the section) stay apart: the value first, on its own line,
+  // then the added lines, each on a line of its own.
   struct Edit {
     std::size_t at;
     std::size_t erase;
+    bool adds;
     std::string text;
   };
   std::vector<Edit> edits;
-  auto insert = [&](std::size_t at, const std::string& text) {
+  auto add = [&](std::size_t at, const std::string& text) {
     auto it = std::find_if(edits.begin(), edits.end(),
-                           [&](const Edit& e) { return e.at == at && e.erase == 0; });
+                           [&](const Edit& e) { return e.at == at && e.adds; });
     if (it != edits.end()) {
       it->text += text;
       return;
     }
     // A last line without its line end gets one before anything follows it.
     const bool endsLine = at == 0 || bytes_[at - 1] == '\n' || bytes_[at - 1] == '\r';
-    edits.push_back({at, 0, (endsLine ? "" : fallback) + text});
+    edits.push_back({at, 0, true, (endsLine ? "" : fallback) + text});
   };
   std::vector<std::string_view> newSections;
   for (std::size_t i = 0; i < set_.size(); ++i) {
     const Setting& setting = set_[i];
-    if (places[i].found)
-      edits.push_back({places[i].at, places[i].erase, setting.Value});
-    else if (places[i].block != Place::NoHeader)
-      insert(places[i].at, setting.Key + "=" + setting.Value + endAfter(places[i].ending));
-    else if (std::none_of(newSections.begin(), newSections.end(),
-                          [&](std::string_view s) { return SameName(s, setting.Section); }))
+    const Place& place = places[i];
+    const std::string line = setting.Key + "=" + Stored(setting.Value);
+    if (place.found) {
+      if (!place.same) edits.push_back({place.at, place.erase, false, Stored(setting.Value)});
+    } else if (place.block.Seen()) {
+      add(place.at, line + endAfter(place.ending));
+    } else if (std::none_of(newSections.begin(), newSections.end(),
+                            [&](std::string_view s) { return SameName(s, setting.Section); })) {
       newSections.push_back(setting.Section);
+    }
   }
   const std::string end = endAfter(lastEnding);
   for (std::string_view section : newSections) {
     std::string text = "[" + std::string(section) + "]" + end;
     for (const Setting& setting : set_)
-      if (SameName(setting.Section, section)) text += setting.Key + "=" + setting.Value + end;
-    insert(bytes_.size(), text);
+      if (SameName(setting.Section, section))
+        text += setting.Key + "=" + Stored(setting.Value) + end;
+    add(bytes_.size(), text);
   }
 
-  std::stable_sort(edits.begin(), edits.end(),
-                   [](const Edit& a, const Edit& b) { return a.at < b.at; });
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+    return a.at != b.at ? a.at < b.at : !a.adds && b.adds;
+  });
   std::string out;
   out.reserve(bytes_.size() + 256);
   std::size_t copied = 0;
@@ -284,6 +320,23 @@ std::vector<IniDocument::Line> IniDocument::NotUnderstood(std::size_t limit,
   ForEachLine(bytes_, [&](const ParsedLine& line) {
     if (IsUnderstood(line)) return true;
     if (++total <= limit) lines.push_back({line.number, line.text});
+    return true;
+  });
+  return lines;
+}
+
+std::vector<IniDocument::Line> IniDocument::LaterHeaders(std::string_view section,
+                                                         std::size_t limit,
+                                                         std::size_t& total) const {
+  std::vector<Line> lines;
+  total = 0;
+  FirstBlock block(section);
+  ForEachLine(bytes_, [&](const ParsedLine& line) {
+    const bool wasSeen = block.Seen();
+    block.Step(line);
+    if (wasSeen && line.kind == Kind::Section && SameName(line.name, section) &&
+        ++total <= limit)
+      lines.push_back({line.number, line.text});
     return true;
   });
   return lines;

@@ -65,7 +65,7 @@ std::string Readable(std::string_view bytes, std::size_t limit) {
     shown.append(bytes.substr(i, length));
     i += length;
   }
-  if (i < bytes.size()) shown += "...";
+  if (i < bytes.size()) shown += "... (" + std::to_string(bytes.size()) + " bytes)";
   return shown;
 }
 

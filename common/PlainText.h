@@ -17,7 +17,7 @@ bool IsPlainText(std::string_view bytes);
 
 // The bytes as a readable UTF-8 text: plain characters as they are, each control byte and
 // each byte that is not part of a UTF-8 character as "<0x1F>". Shows at most `limit` bytes of
-// the input and marks a cut with "...".
+// the input and marks a cut with "..." and the full length, as in "abc... (1048576 bytes)".
 std::string Readable(std::string_view bytes, std::size_t limit);
 
 }  // namespace telvane

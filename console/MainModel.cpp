@@ -131,14 +131,15 @@ AwardColumn MainModel::Awards() const {
 }
 
 // Counters exist only for the eleven unit characters; any other character counts nothing.
-void MainModel::CountEcho(std::string_view stem, char unitChar) {
+void MainModel::ShowEchoCount(std::string_view stem, char unitChar, int count) {
   if (UnitNumber(unitChar) == 0) return;
-  std::string name = std::string(stem) + unitChar;
-  SetLabel(name, std::to_string(ParseInt(Label(name)).value_or(0) + 1));
+  SetLabel(std::string(stem) + unitChar, std::to_string(count));
 }
 
-void MainModel::EchoWrite(char unitChar) { CountEcho("lblWrite", unitChar); }
-void MainModel::EchoRead(char unitChar) { CountEcho("lblRead", unitChar); }
+void MainModel::EchoWrite(char unitChar, int sends) { ShowEchoCount("lblWrite", unitChar, sends); }
+void MainModel::EchoRead(char unitChar, int replies) {
+  ShowEchoCount("lblRead", unitChar, replies);
+}
 
 void MainModel::SetMenu() {
   const TfrmMTEs& engine = Engine();

@@ -97,8 +97,8 @@ class MainModel : public MainWindow {
   void SetMenu() override;
   void DisplayAward(std::string_view award, std::string_view unitAddress) override;
   AwardColumn Awards() const override;
-  void EchoWrite(char unitChar) override;
-  void EchoRead(char unitChar) override;
+  void EchoWrite(char unitChar, int sends) override;
+  void EchoRead(char unitChar, int replies) override;
   void LinkStatsChanged() override { Changed(Change::LinkStats); }
   void SetLabel(std::string_view name, std::string_view text) override;
   std::string Label(std::string_view name) const override;
@@ -247,7 +247,7 @@ class MainModel : public MainWindow {
   TfrmMTEs& Engine() const;
   std::string LEDState(int unit) const;
   void Changed(Change change, std::string_view name = {}, int unit = 0);
-  void CountEcho(std::string_view stem, char unitChar);
+  void ShowEchoCount(std::string_view stem, char unitChar, int count);
   void ShowSpin(std::string_view name, std::string text);
   void SpinChanged(std::string_view name);
   SpinEdit& SpinRef(std::string_view name);

@@ -1,4 +1,5 @@
 // Choosing a port in the selector "rgCOMPorts", and looking for ports again.
+#include "common/PlainText.h"
 #include "common/Text.h"
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
@@ -11,7 +12,9 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
   SerialPort& port = engine.COMPort;
   auto baud = ParseInt(BaudRate);
   if (!baud) {
-    ReportError("BaudRate setting '" + BaudRate + "' is not a whole number: the port selection changed nothing");
+    // The value comes from a hand-edited file and may be of any length.
+    ReportError("BaudRate setting '" + Readable(BaudRate, 80) +
+                "' is not a whole number: the port selection changed nothing");
     return;
   }
   if (PortItemIndex >= 0) {

@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "common/FileVerInf.h"
+#include "common/PlainText.h"
 #include "settings/DataPath.h"
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr const char* kGeneral = "General";
 constexpr const char* kDefaultMask = "1001000000110100";
+// A value shown in a trace line is cut here; the cut names the full length.
+constexpr std::size_t MaxShownValueBytes = 80;
 
 }  // namespace
 
@@ -70,16 +74,32 @@ void Startup::ObtainVersionInfo(const std::string& fName) {
   VersionText = FVInfo.StrVerFileVersion();
 }
 
+// A value the program cannot use is named once, with what is used instead, so a hand edit
+// that did not take ("260 ; note", a typing slip) does not vanish without a word at close.
 void Startup::ReadSettings() {
   const Settings& ini = *IniFile;
+  auto number = [&](const char* key, int def) {
+    const std::optional<std::string> text = ini.ReadValue(kGeneral, key);
+    if (!text) return def;
+    if (const std::optional<int> value = ParseSettingInteger(*text)) return *value;
+    frmMain_.Trace(std::string(key) + ": '" + Readable(*text, MaxShownValueBytes) +
+                   "' is not a number; " + std::to_string(def) + " is used");
+    return def;
+  };
   frmMain_.BaudRate = ini.ReadString(kGeneral, "BaudRate", "19200");
-  frmMain_.EchoIntervalValue = ini.ReadInteger(kGeneral, "EchoInterval", 150);
-  frmMTEs_.FindInterval = ini.ReadInteger(kGeneral, "FindInterval", 250);
-  frmMTEs_.AwardInterval = ini.ReadInteger(kGeneral, "AwardInterval", 230);
-  frmMTEs_.JudgeNoInterval = ini.ReadInteger(kGeneral, "JudgeNoInterval", 190);
-  frmMTEs_.NextDiveInterval = ini.ReadInteger(kGeneral, "NextDiveInterval", 120);
-  Language = ini.ReadInteger(kGeneral, "Language", 0);
+  frmMain_.EchoIntervalValue = number("EchoInterval", 150);
+  frmMTEs_.FindInterval = number("FindInterval", 250);
+  frmMTEs_.AwardInterval = number("AwardInterval", 230);
+  frmMTEs_.JudgeNoInterval = number("JudgeNoInterval", 190);
+  frmMTEs_.NextDiveInterval = number("NextDiveInterval", 120);
+  Language = number("Language", 0);
   Languages = ini.ReadString(kGeneral, "Languages", kDefaultMask);
+  // A mask that enables no language would leave the menu empty and be saved so.
+  if (Languages.substr(0, 16).find('1') == std::string::npos) {
+    frmMain_.Trace("Languages: '" + Readable(Languages, MaxShownValueBytes) +
+                   "' enables no language; " + kDefaultMask + " is used");
+    Languages = kDefaultMask;
+  }
   frmMain_.SetSpeakNewTraceLines(ini.ReadInteger(kGeneral, "SpeakNewTraceLines", 0) != 0);
 }
 

@@ -67,11 +67,10 @@ void TfrmMTEs::DoAliveReply(const std::string& msg) {
   ScanTimer->Start();
 }
 
+// While the echo test runs the link figures have counted the acknowledgement already
+// (FramedPacketStringPacket), as a reply or, without a frame to answer, as late.
 void TfrmMTEs::DoACKReply(const std::string& msg) {
-  if (EchoRunning) {
-    frmMain.EchoRead(ReplyField(msg, ReplyUnitChar)[0]);
-    return;
-  }
+  if (EchoRunning) return;
   if (!PendingList.Empty()) PendingList.DeleteWithPrefix(ReplyField(msg, ReplyUnitAddress));
 }
 

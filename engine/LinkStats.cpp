@@ -32,10 +32,11 @@ LinkStats::LinkStats(TimerSource& timers, const PacketFramer& framer, MainWindow
   grace_->SetOnTimer([this] { GraceOver(); });
 }
 
-void LinkStats::Begin() {
+void LinkStats::Begin(const std::vector<int>& units) {
   grace_->Stop();
   for (auto& figures : units_) figures = UnitFigures();
   for (auto& tracking : tracking_) tracking = Tracking();
+  for (int unit : units) tracking_[Index(unit)].inTest = true;
   atBegin_ = Totals();
   phase_ = Phase::Running;
   window_.LinkStatsChanged();
@@ -60,9 +61,11 @@ void LinkStats::Written(std::string_view frame) {
   if (unit == 0) return;
   // A frame written while the one before is still unacknowledged takes its place: an
   // acknowledgement carries no sequence number, so it can only be for the last frame.
-  tracking_[Index(unit)].outstandingSinceUs = timers_.NowUs();
-  if (phase_ != Phase::Running) return;
-  ++units_[Index(unit)].Sent;
+  Tracking& tracking = tracking_[Index(unit)];
+  tracking.outstandingSinceUs = timers_.NowUs();
+  if (phase_ != Phase::Running || !tracking.inTest) return;
+  const int sent = ++units_[Index(unit)].Sent;
+  window_.EchoWrite(UnitChars[Index(unit)], sent);
   window_.LinkStatsChanged();
 }
 
@@ -78,15 +81,16 @@ void LinkStats::Acknowledged(int unit) {
   if (!Known(unit)) return;
   ++reports_[Index(unit)].Acks;
   UnitFigures& figures = units_[Index(unit)];
-  auto& since = tracking_[Index(unit)].outstandingSinceUs;
+  Tracking& tracking = tracking_[Index(unit)];
+  auto& since = tracking.outstandingSinceUs;
   if (since) {
     const std::int64_t rtt = timers_.NowUs() - *since;
     since.reset();
     reports_[Index(unit)].LastRttUs = rtt;
-    if (phase_ == Phase::Running) {
-      ++figures.Replies;
+    if (phase_ == Phase::Running && tracking.inTest) {
       figures.Rtt.Add(rtt);
-    } else if (phase_ == Phase::Grace) {
+      window_.EchoRead(UnitChars[Index(unit)], ++figures.Replies);
+    } else if (Counting()) {
       ++figures.Late;
     }
   } else if (Counting()) {

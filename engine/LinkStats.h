@@ -6,7 +6,9 @@
 //
 // The figures belong to an echo test: they run from its start to its end and one second
 // beyond, the grace in which acknowledgements still arriving are counted as late (never as
-// replies), and then stay as they are until the next test starts. What each unit last
+// replies), and then stay as they are until the next test starts. Only the units of the test
+// count frames sent and replies; an acknowledgement from any other unit, or one with no frame
+// outstanding, is late. The window's Sends and Replies show these same counts. What each unit last
 // reported (serial code, battery level, last response time) is kept at all times.
 #include <array>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Timer.h"
 #include "engine/MainWindow.h"
@@ -61,9 +64,9 @@ class LinkStats {
 
   LinkStats(TimerSource& timers, const PacketFramer& framer, MainWindow& window);
 
-  // The echo test starts: the figures start again from nothing, and frames written before
-  // the start are no longer waited for.
-  void Begin();
+  // The echo test of these units (1 to 11) starts: the figures start again from nothing, and
+  // frames written before the start are no longer waited for.
+  void Begin(const std::vector<int>& units);
   // The echo test has sent its last frame: the grace starts.
   void End();
 
@@ -89,6 +92,7 @@ class LinkStats {
   struct Tracking {
     // Written and not yet acknowledged: the moment the last frame to the unit went out.
     std::optional<std::int64_t> outstandingSinceUs;
+    bool inTest = false;
   };
   LineFigures Totals() const;
   bool Counting() const { return phase_ == Phase::Running || phase_ == Phase::Grace; }

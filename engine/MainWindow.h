@@ -41,9 +41,11 @@ class MainWindow {
   // Shows the award beside the judge whose unit address ("03", "0B") it came from.
   virtual void DisplayAward(std::string_view award, std::string_view unitAddress) = 0;
   virtual AwardColumn Awards() const = 0;
-  // One more echo frame sent to, or acknowledged by, the unit with this character.
-  virtual void EchoWrite(char unitChar) = 0;
-  virtual void EchoRead(char unitChar) = 0;
+  // The echo test's count of frames sent to, or acknowledged by, the unit with this
+  // character, as the link figures hold it: the window's Sends and Replies and the link
+  // statistics are one count.
+  virtual void EchoWrite(char unitChar, int sends) = 0;
+  virtual void EchoRead(char unitChar, int replies) = 0;
   // The link figures, or what a unit last reported, changed (engine/LinkStats.h).
   virtual void LinkStatsChanged() = 0;
 

@@ -132,14 +132,23 @@ bool IsSet(const char* variable) { return variable && *variable; }
 
 }  // namespace
 
+// --help and --version are answered once the whole line is known to be right: beside an
+// argument that is not, they are refused like any other wrong line. The first of them counts.
 std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const* argv) {
+  std::string_view asked;
+  auto answer = [&]() -> std::optional<CommandLineOutcome> {
+    if (asked == "--help") return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
+    if (asked == "--version") return VersionOutcome();
+    return std::nullopt;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help")
-      return CommandLineOutcome{0, std::string(Usage) + std::string(HelpText)};
-    if (argument == "--version") return VersionOutcome();
+    if (argument == "--help" || argument == "--version") {
+      if (asked.empty()) asked = argument;
+      continue;
+    }
     // The headless echo test and check read the rest of the command line themselves.
-    if (argument == "--echo-test" || argument == "--check") return std::nullopt;
+    if (argument == "--echo-test" || argument == "--check") return answer();
     if (argument == "--ports") {
       if (argc == 2) return std::nullopt;
       return Refused("--ports takes no other argument");
@@ -155,7 +164,7 @@ std::optional<CommandLineOutcome> HandleCommandLine(int argc, const char* const*
       return Refused("unknown option " + std::string(argument));
     return Refused("unexpected argument '" + std::string(argument) + "'");
   }
-  return std::nullopt;
+  return answer();
 }
 
 std::optional<std::string> NoDisplayReason(int argc, const char* const* argv,

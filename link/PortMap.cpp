@@ -1,8 +1,10 @@
 #include "link/PortMap.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "common/IniDocument.h"
+#include "common/PlainText.h"
 #include "common/Text.h"
 #include "common/WholeFile.h"
 
@@ -35,6 +37,27 @@ std::string DefaultDevice(int n) {
 }
 #endif
 
+// The selector's last number.
+constexpr int HighestPort = 50;
+
+// A file of a million wrong entries names a few and counts the rest; so does a long path.
+constexpr std::size_t MaxReportedEntries = 20;
+constexpr std::size_t MaxShownBytes = 80;
+
+std::string Shown(std::string_view text) { return "'" + Readable(text, MaxShownBytes) + "'"; }
+
+#ifndef _WIN32
+// Why the device at `path` cannot be a serial port; empty when it can be one.
+std::string DeviceTrouble(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return "does not exist";
+  if (error) return "cannot be looked at (" + error.message() + ")";
+  if (status.type() != std::filesystem::file_type::character) return "is not a serial device";
+  return {};
+}
+#endif
+
 bool IsComPrefix(std::string_view prefix) {
   const char* com = "COM";
   for (std::size_t i = 0; i < 3; ++i)
@@ -50,10 +73,21 @@ PortMap PortMap::Load(const std::string& iniPath) {
   // Names are matched without regard to case; of two keys for one number ("COM5", "com05")
   // the first in the file counts. Only the selector's numbers are kept, so a file of a million
   // keys costs nothing.
+  auto ignore = [&map](std::string line) {
+    if (++map.ignoredTotal_ <= MaxReportedEntries) map.ignored_.push_back(std::move(line));
+  };
   ini.ForEachKey("Ports", [&](std::string_view name, std::string_view device) {
-    if (name.size() < 4 || !IsComPrefix(name.substr(0, 3))) return;
-    auto n = ParseInt(name.substr(3));
-    if (n && *n >= 1 && *n <= HighestPort && !device.empty()) map.overrides_.emplace(*n, device);
+    const auto n = name.size() >= 4 && IsComPrefix(name.substr(0, 3)) ? ParseInt(name.substr(3))
+                                                                      : std::nullopt;
+    if (!n || *n < 1 || *n > HighestPort)
+      ignore("Ports: " + Shown(name) + " names no port from COM1 to COM" +
+             std::to_string(HighestPort) + "; ignored");
+    else if (device.empty())
+      ignore(std::string(name) + ": no device is named; COM" + std::to_string(*n) +
+             " keeps its usual device");
+    else if (!map.overrides_.emplace(*n, device).second)
+      ignore(std::string(name) + ": " + Shown(device) + " is ignored; the first entry for COM" +
+             std::to_string(*n) + " counts");
   });
   return map;
 }
@@ -61,6 +95,22 @@ PortMap PortMap::Load(const std::string& iniPath) {
 std::string PortMap::Device(int n) const {
   auto it = overrides_.find(n);
   return it != overrides_.end() ? it->second : DefaultDevice(n);
+}
+
+std::vector<std::string> PortMap::Problems() const {
+  std::vector<std::string> lines = ignored_;
+  std::size_t total = ignoredTotal_;
+#ifndef _WIN32
+  for (const auto& [n, device] : overrides_) {
+    const std::string trouble = DeviceTrouble(device);
+    if (!trouble.empty() && ++total <= MaxReportedEntries)
+      lines.push_back("COM" + std::to_string(n) + ": " + Shown(device) + " " + trouble);
+  }
+#endif
+  if (total > lines.size())
+    lines.push_back("Ports: ... and " + std::to_string(total - lines.size()) +
+                    " more entries that cannot be used");
+  return lines;
 }
 
 }  // namespace telvane

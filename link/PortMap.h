@@ -6,6 +6,7 @@
 // pseudo-terminal.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace telvane {
 
@@ -22,8 +23,17 @@ class PortMap {
   // The device path of port `n`; empty for a number without one.
   std::string Device(int n) const;
 
+  // What keeps an entry of "Ports" from being used, one trace line each (the first 20, then
+  // how many more): a key that names no port of the selector, an empty path, a second entry
+  // for a number, and, looked at now, a device that does not exist or is not a serial device
+  // ("COM42: '/dev/ttyUSB9' does not exist"). Windows device names are not files, so there
+  // only the entries themselves are checked.
+  std::vector<std::string> Problems() const;
+
  private:
   std::map<int, std::string> overrides_;
+  std::vector<std::string> ignored_;
+  std::size_t ignoredTotal_ = 0;
 };
 
 }  // namespace telvane

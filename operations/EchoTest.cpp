@@ -1,6 +1,7 @@
 // The echo test: each judge of the last scan gets a numbered frame per loop from the echo
 // timer; the window counts sends and acknowledgements per unit. And the duration estimate.
 #include <cstdint>
+#include <vector>
 
 #include "common/Text.h"
 #include "engine/MTEs.h"
@@ -16,17 +17,22 @@ void TfrmMTEs::SetEchoTestResults() {
   }
 }
 
+// The counts of the window's Sends and Replies are the link figures' (LinkStats), which see
+// every frame written, whichever timer writes it: under line noise a packet read as an award
+// or alive reply restarts the scan timer, which then sends echo frames from the same list.
 void TfrmMTEs::RunEchoTest(int loops) {
   SetEchoTestResults();
-  Stats.Begin();
+  // Line noise can register the judge code of no unit ("0C", "0f"): nothing goes there.
+  std::vector<int> units;
+  for (const auto& judge : JudgeList)
+    if (judge.size() == 2 && UnitNumber(judge[1]) != 0) units.push_back(UnitNumber(judge[1]));
+  Stats.Begin(units);
   SendList.Clear();
   WriteToPort(ClearDisplay(AllJudges, '#'));
   for (int n = 1; n <= loops; ++n)
-    for (const auto& judge : JudgeList) {
-      // Line noise can register the judge code of no unit ("0C", "0f"): nothing goes there.
-      if (judge.size() != 2 || UnitNumber(judge[1]) == 0) continue;
-      SendList.Add(ShowText(judge + judge, '$', LayoutEchoLoop, std::to_string(n)));
-    }
+    for (const auto& judge : JudgeList)
+      if (judge.size() == 2 && UnitNumber(judge[1]) != 0)
+        SendList.Add(ShowText(judge + judge, '$', LayoutEchoLoop, std::to_string(n)));
   EchoTimer->SetInterval(frmMain.SpinValue("seEchoInterval"));
   EchoTimer->Start();
   EchoRunning = true;
@@ -46,8 +52,7 @@ void TfrmMTEs::EchoTimerTimer() {
   // For an echo frame the shown text is the loop number; a frame without payload shows its code.
   const std::string unit = Latin1ToUtf8(FrameUnitText(frame));
   const std::string loopText = Latin1ToUtf8(FrameDisplayText(frame));
-  if (SendFrame(frame, "==> J" + unit + "  Loop " + loopText) && frame.size() >= 3)
-    frmMain.EchoWrite(frame[2]);
+  SendFrame(frame, "==> J" + unit + "  Loop " + loopText);
 }
 
 void TfrmMTEs::DoTime() {

@@ -31,19 +31,23 @@ bool AllDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+int Number(std::string_view digits) { return ParseInt(digits).value_or(0); }
+
 // "telvane-YYYYMMDD-HHMMSS[-N].log" as (start, try number); nothing for any other name.
-std::optional<std::pair<std::string, int>> Parse(std::string_view name) {
+std::optional<std::pair<LocalTime, int>> Parse(std::string_view name) {
   if (!name.starts_with(Prefix) || !name.ends_with(Extension)) return std::nullopt;
   name.remove_prefix(Prefix.size());
   name.remove_suffix(Extension.size());
   if (name.size() < 15 || !AllDigits(name.substr(0, 8)) || name[8] != '-' ||
       !AllDigits(name.substr(9, 6)))
     return std::nullopt;
-  const std::string start(name.substr(0, 15));
+  const LocalTime start{Number(name.substr(0, 4)),  Number(name.substr(4, 2)),
+                        Number(name.substr(6, 2)),  Number(name.substr(9, 2)),
+                        Number(name.substr(11, 2)), Number(name.substr(13, 2))};
   name.remove_prefix(15);
   if (name.empty()) return std::pair{start, 1};
   if (name.front() != '-' || name.size() > 7 || !AllDigits(name.substr(1))) return std::nullopt;
-  return std::pair{start, ParseInt(name.substr(1)).value_or(0)};
+  return std::pair{start, Number(name.substr(1))};
 }
 
 }  // namespace
@@ -79,10 +83,29 @@ std::string LogFileName(const LocalTime& start, int attempt) {
   return name + std::string(Extension);
 }
 
-std::vector<std::string> LogFilesBeyond(const std::vector<std::string>& names, std::size_t keep) {
-  std::vector<std::tuple<std::string, int, std::string>> logs;
-  for (const std::string& name : names)
-    if (auto parsed = Parse(name)) logs.emplace_back(parsed->first, parsed->second, name);
+bool IsLogStart(std::string_view head) {
+  // The note the program opens each log with: "<stamp> " + note mark + "Telvane ... started".
+  const std::string start = LogNote(LocalTime{}, "Telvane ");
+  const std::size_t stamp = StampText(LocalTime{}).size();
+  const std::size_t lineEnd = head.find('\n');
+  const std::string_view first = head.substr(0, lineEnd);
+  return first.size() > start.size() && first.substr(stamp, start.size() - stamp) ==
+                                            std::string_view(start).substr(stamp) &&
+         first.find(" started: ") != std::string_view::npos;
+}
+
+std::vector<std::string> LogFilesBeyond(const std::vector<LogFolderFile>& files,
+                                        const std::string& own, const LocalTime& now,
+                                        std::size_t keep) {
+  // The own log takes one of the places kept, whatever its name says.
+  if (keep > 0) --keep;
+  std::vector<std::tuple<LocalTime, int, std::string>> logs;
+  for (const LogFolderFile& file : files) {
+    if (file.Name == own || !file.MadeByTelvane) continue;
+    if (auto parsed = Parse(file.Name))
+      logs.emplace_back(parsed->first > now ? file.Modified : parsed->first, parsed->second,
+                        file.Name);
+  }
   if (logs.size() <= keep) return {};
   std::sort(logs.begin(), logs.end());
   std::vector<std::string> beyond;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/LogFormat.h"
@@ -30,8 +31,25 @@ std::string CheckHistoryFolder();
 // ".log" for the next tries, when runs start within the same second.
 std::string LogFileName(const LocalTime& start, int attempt);
 
-// The log files among `names` (plain file names) that fall outside the newest `keep`, oldest
-// first. Names of any other form are never among them.
-std::vector<std::string> LogFilesBeyond(const std::vector<std::string>& names, std::size_t keep);
+// A file of the log folder as the newest-`keep` rule sees it.
+struct LogFolderFile {
+  std::string Name;  // plain file name
+  LocalTime Modified;
+  // Whether it starts as the program starts a log (IsLogStart); a file of the log's name
+  // made by something else is never removed.
+  bool MadeByTelvane = false;
+};
+
+// Whether the first bytes of a file are the first line the program writes into a log.
+bool IsLogStart(std::string_view head);
+
+// The log files among `files` that fall outside the newest `keep`, oldest first. A log counts
+// from the start time in its name, or from its modification time when that name lies after
+// `now` (a clock that was once set ahead). The session's own log (`own`) is always kept and
+// counts as the newest; names of any other form and files made by something else are never
+// among them.
+std::vector<std::string> LogFilesBeyond(const std::vector<LogFolderFile>& files,
+                                        const std::string& own, const LocalTime& now,
+                                        std::size_t keep);
 
 }  // namespace telvane

@@ -4,8 +4,10 @@
 // Writes stay in memory until Save puts them all into the file in one step: only the lines
 // of those keys change (or are added), every other byte of the file stays as it was, and the
 // file is replaced whole or not at all (common/WholeFile.h). The folder is never created.
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace telvane {
@@ -19,6 +21,10 @@ class SettingsSaveError : public std::runtime_error {
   std::string Reason;
 };
 
+// A setting's integer: decimal, or hexadecimal after "0x" or "$", blanks around it ignored;
+// nothing when the text is not such a number.
+std::optional<int> ParseSettingInteger(std::string_view text);
+
 class Settings {
  public:
   explicit Settings(std::string path) : path_(std::move(path)) {}
@@ -29,6 +35,8 @@ class Settings {
   // cannot be read).
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& def) const;
+  // The value written since start, else the file's value; nothing when neither has one.
+  std::optional<std::string> ReadValue(const std::string& section, const std::string& key) const;
   // Decimal, or hexadecimal after "0x" or "$"; `def` when missing or not a number.
   int ReadInteger(const std::string& section, const std::string& key, int def) const;
 
@@ -37,12 +45,14 @@ class Settings {
   void WriteInteger(const std::string& section, const std::string& key, int value);
 
   // Puts the values written so far into the file as it is now. Nothing is written when the
-  // file already holds them. Throws SettingsSaveError when the file cannot be read whole or
-  // cannot be replaced; the file is then as it was.
+  // file already holds them, nor into a UTF-16 file, which is left alone. Throws SettingsSaveError when the file cannot be read whole, when
+  // it would grow past the size the next start reads, or when it cannot be replaced; the file
+  // is then as it was.
   void Save();
 
   // What an operator should hear about the file as it is now, as trace lines: that it cannot
-  // be read, or each line that is not understood (the first 20, then how many more).
+  // be read, or each line that is not understood (the first 20, then how many more), and each
+  // later header of a section the program reads, whose keys are not read.
   std::vector<std::string> Problems() const;
 
  private:

@@ -31,6 +31,10 @@ class Line {
   void Send(std::string bytes, std::string summary);
   // Replies waiting for the wire.
   std::size_t Waiting() const { return waiting_.size(); }
+  // Bytes of a disturbed line: they go out at once, between or amid replies, whoever talks.
+  void Disturb(std::string_view bytes) const {
+    if (writer_) writer_(bytes);
+  }
 
  private:
   struct Reply {

@@ -19,6 +19,28 @@ Network::Network(TimerSource& timers, NetworkConfig config)
     units_.push_back(std::make_unique<Unit>(std::move(config.units[slot]), static_cast<int>(slot),
                                             config.seed, timers, line_));
   framer_.SetOnPacket([this](const std::string& packet) { Hear(packet); });
+  if (config.noiseBytesPerSecond < 0 || config.noiseBytesPerSecond > MaxNoiseBytesPerSecond)
+    throw std::invalid_argument("noise must be 0 to " + std::to_string(MaxNoiseBytesPerSecond) +
+                                " bytes a second, not " +
+                                std::to_string(config.noiseBytesPerSecond));
+  if (config.noiseBytesPerSecond > 0) {
+    noiseBytesPerSecond_ = config.noiseBytesPerSecond;
+    noiseRandom_.seed(config.seed);
+    noise_ = timers.CreateTimer(NoiseTickMs);
+    noise_->SetOnTimer([this] { Disturb(); });
+    noise_->Start();
+  }
+}
+
+// The bytes of each tick add up to exactly the rate over every second.
+void Network::Disturb() {
+  const std::int64_t perSecond = 1000 / NoiseTickMs;
+  const std::int64_t before = noiseTicks_ * noiseBytesPerSecond_ / perSecond;
+  ++noiseTicks_;
+  const std::int64_t after = noiseTicks_ * noiseBytesPerSecond_ / perSecond;
+  std::string bytes(static_cast<std::size_t>(after - before), '\0');
+  for (char& byte : bytes) byte = static_cast<char>(noiseRandom_() & 0xFF);
+  if (!bytes.empty()) line_.Disturb(bytes);
 }
 
 const Unit& Network::BySerial(std::string_view serial) const {

@@ -24,6 +24,8 @@ const char* const UsageText =
     "  --alive                   units answer the keep-alive with an alive reply\n"
     "  --seed N                  seed of the lost acknowledgements and the jitter\n"
     "                            (default 1)\n"
+    "  --noise BYTES_PER_SECOND  random bytes sent towards the program besides the\n"
+    "                            replies, 0 to 1000000 a second (default 0)\n"
     "  --device PATH             play the units on this serial device instead\n"
     "  --local-echo              echo every byte heard back at once, as a two-wire\n"
     "                            RS-485 adapter does, before any reply\n"
@@ -180,6 +182,13 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       options.network.seed = static_cast<std::uint32_t>(seed);
     } else if (option == "--local-echo") {
       options.localEcho = true;
+    } else if (option == "--noise") {
+      const std::string& text = value();
+      const int rate = Number(text, "--noise");
+      if (rate < 0 || rate > Network::MaxNoiseBytesPerSecond)
+        throw OptionError("--noise must be 0 to " +
+                          std::to_string(Network::MaxNoiseBytesPerSecond) + ", not " + text);
+      options.network.noiseBytesPerSecond = rate;
     } else if (option == "--device") {
       options.device = value();
       if (options.device.empty()) throw OptionError("--device needs a path");

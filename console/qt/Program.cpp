@@ -47,6 +47,7 @@ void Program::Start(const std::string& programFile) {
                    });
   NoteStart(programFile);
   startup_.FormCreate(programFile, PrimaryLanguageId());
+  for (const std::string& problem : port_.Map().Problems()) model.Trace(problem);
   log_.Note(startup_.DataPath.empty() ? "No settings folder: settings are neither read nor saved"
                                       : "Settings file " + startup_.DataPath + SettingsFileName);
   NoteLanguage("at start");

@@ -1,6 +1,8 @@
 #include "console/qt/SessionLog.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <vector>
 
 #ifndef _WIN32
@@ -62,7 +64,7 @@ void SessionLog::Start(const std::string& folder, const LocalTime& start) {
     Fail("the folder " + folder_ + " cannot be created");
     return;
   }
-  if (Open(start)) DeleteOldLogs();
+  if (Open(start)) DeleteOldLogs(start);
 }
 
 bool SessionLog::Open(const LocalTime& start) {
@@ -79,12 +81,27 @@ bool SessionLog::Open(const LocalTime& start) {
   return false;
 }
 
-// Only files named like a log are candidates, so a folder shared with other files keeps them.
-void SessionLog::DeleteOldLogs() {
+LocalTime ToLocalTime(const QDateTime& moment) {
+  const QDateTime local = moment.toLocalTime();
+  const QDate date = local.date();
+  const QTime time = local.time();
+  return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
+          time.msec()};
+}
+
+// Only files named like a log that start as a log of this program are candidates, so a folder
+// shared with other files keeps them; the log just opened is never one.
+void SessionLog::DeleteOldLogs(const LocalTime& start) {
   QDir dir(ToQ(folder_));
-  std::vector<std::string> names;
-  for (const QString& name : dir.entryList(QDir::Files)) names.push_back(name.toStdString());
-  for (const std::string& old : LogFilesBeyond(names, LogFilesKept)) dir.remove(ToQ(old));
+  std::vector<LogFolderFile> files;
+  for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
+    QFile file(info.filePath());
+    const bool made = file.open(QIODevice::ReadOnly) && IsLogStart(file.read(256).toStdString());
+    files.push_back({info.fileName().toStdString(), ToLocalTime(info.lastModified()), made});
+  }
+  const std::string own = QFileInfo(file_).fileName().toStdString();
+  for (const std::string& old : LogFilesBeyond(files, own, start, LogFilesKept))
+    dir.remove(ToQ(old));
 }
 
 void SessionLog::Note(const std::string& text) {

@@ -35,7 +35,7 @@ class SessionLog {
 
  private:
   bool Open(const LocalTime& start);
-  void DeleteOldLogs();
+  void DeleteOldLogs(const LocalTime& start);
   void Append(const std::string& entry);
   void Fail(const std::string& what);
 

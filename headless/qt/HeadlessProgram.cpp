@@ -1,11 +1,15 @@
 #include "headless/qt/HeadlessProgram.h"
 
+#include <iostream>
+
 #include "settings/DataPath.h"
 
 namespace telvane {
 
 HeadlessProgram::HeadlessProgram()
     : settingsFile(SettingsFilePath()), port(PortMap::Load(settingsFile)) {
+  // Without a trace, what the "Ports" section gets wrong goes to standard error.
+  for (const std::string& problem : port.Map().Problems()) std::cerr << "telvane: " << problem << std::endl;
   model.ShowStartState();
   if (!settingsFile.empty()) {
     startup.IniFile.emplace(settingsFile);

@@ -12,6 +12,7 @@
 #include "headless/qt/CheckCommand.h"
 #include "headless/qt/EchoTestCommand.h"
 #include "check/qt/ReadinessCheck.h"
+#include "console/qt/CloseOnSignal.h"
 #include "console/qt/Program.h"
 #include "link/SysfsDeviceInfo.h"
 #include "settings/DataPath.h"
@@ -70,6 +71,11 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Telvane");
 
   Program program;
+  // A logout or shutdown closes the program as Exit does: settings saved, log closed.
+  const CloseOnSignal closeOnSignal([&program] {
+    program.frmMain.close();
+    QCoreApplication::quit();
+  });
   program.Start(QCoreApplication::applicationFilePath().toStdString());
   AttachReadinessCheck(program);
   program.Show();

@@ -222,6 +222,37 @@ TEST_F(StartupTest, MaskCharacterOtherThanOneDisablesItsItemAndExtraCharactersAd
   EXPECT_EQ(window.LangChecked, Mask("0001000000000000"));
 }
 
+// A file edited by hand the Windows way: quoted values read without their quotes and stay as
+// written; what is not a number is named once with the value used instead, and the save keeps
+// the operator's text only where the program's value is the same.
+TEST_F(StartupTest, HandEditedValuesWorkOrSayWhy) {
+  WriteData("Telvane.ini",
+            "[General]\nBaudRate=\"9600\"\nFindInterval='300'\nEchoInterval=260 ; note\n"
+            "AwardInterval=\nJudgeNoInterval=" + std::string(1000, '7') + "x\nLanguages=\n"
+            "[General]\nLanguage=4\n");
+  Start();
+  EXPECT_EQ(window.BaudRate, "9600");
+  EXPECT_EQ(engine.FindInterval, 300);
+  EXPECT_EQ(window.EchoIntervalValue, 150);
+  EXPECT_EQ(startup.Language, 1) << "the second [General] is not read; English from the locale";
+  EXPECT_EQ(window.LangEnabled, Mask("1001000000110100"));
+  EXPECT_THAT(window.mmo1,
+              ::testing::IsSupersetOf(std::vector<std::string>{
+                  "Telvane.ini line 8: '[General]' repeats a section; the keys under it are not "
+                   "read, only those under its first header",
+                   "EchoInterval: '260 ; note' is not a number; 150 is used",
+                   "AwardInterval: '' is not a number; 230 is used",
+                   "JudgeNoInterval: '" + std::string(80, '7') +
+                       "... (1001 bytes)' is not a number; 190 is used",
+                   "Languages: '' enables no language; 1001000000110100 is used"}));
+  startup.FormClose();
+  EXPECT_EQ(Lines(IniText()),
+            (std::vector<std::string>{
+                "[General]", "BaudRate=\"9600\"", "FindInterval='300'", "EchoInterval=150",
+                "AwardInterval=230", "JudgeNoInterval=190", "Languages=1001000000110100",
+                "Language=1", "NextDiveInterval=120", "[General]", "Language=4"}));
+}
+
 TEST_F(StartupTest, LanguageOutsideTheListKeepsEnglishAndIsWrittenBackUnchanged) {
   WriteData("Telvane.ini", "[General]\nLanguage=17\n");
   Start(25);

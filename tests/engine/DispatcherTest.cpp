@@ -90,8 +90,9 @@ TEST_F(DispatcherTest, AcknowledgementDuringTheEchoTestOnlyCountsIt) {
   engine.EchoRunning = true;
   Receive(Ack("03"));
   Receive(Ack("0C"));  // no counter for that character
-  EXPECT_EQ(window.Label("lblRead3"), "1");
+  EXPECT_EQ(window.Label("lblRead3"), "") << "only the link figures of a started test count it";
   EXPECT_EQ(engine.PendingList.Count(), 1u);
+  EXPECT_TRUE(engine.SendList.Empty());
 }
 
 TEST_F(DispatcherTest, SerialCodeRepliesAssignAddressesByCount) {

@@ -71,7 +71,7 @@ TEST_F(LinkStatsTest, ResponseTimeRunsFromTheWriteOfAFrameToItsAcknowledgement) 
   EXPECT_EQ(engine.Stats.State(), Phase::Done);
 }
 
-// The window's Replies counters keep their own rule; the figures tell late from answered.
+// The figures tell late from answered, and the window's Replies show the same count.
 TEST_F(LinkStatsTest, LateAndDuplicatedAcknowledgementsAreLateNeverReplies) {
   EchoTest(1);  // J1 at 110, J2 at 220, end at 330, grace until 1330
   At(115);
@@ -90,7 +90,7 @@ TEST_F(LinkStatsTest, LateAndDuplicatedAcknowledgementsAreLateNeverReplies) {
   EXPECT_EQ(Unit(2).Late, 1);
   EXPECT_EQ(Unit(2).LostPercent(), 100.0);
   EXPECT_FALSE(Unit(2).Rtt.Median());
-  EXPECT_EQ(window.Label("lblRead1"), "2") << "every acknowledgement during the test counts there";
+  EXPECT_EQ(window.Label("lblRead1"), "1") << "the duplicate is no reply there either";
   EXPECT_EQ(window.Label("lblRead2"), "0");
 }
 
@@ -110,7 +110,7 @@ TEST_F(LinkStatsTest, WrongCheckCharacterIsCountedAndTheReplyHandledAsUsual) {
 }
 
 TEST_F(LinkStatsTest, OnlyFramesAUnitIsToAcknowledgeCountAsSent) {
-  engine.Stats.Begin();
+  engine.Stats.Begin({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
   engine.WriteToPort(ShowText("0101", '#', LayoutJudgeLabel, "Judge: 1"));  // kind "#"
   engine.WriteToPort(ClearDisplay(AllJudges, '$'));                         // all judges
   engine.WriteToPort(ShowText("0C0C", '$', LayoutEchoLoop, "1"));           // no unit 12

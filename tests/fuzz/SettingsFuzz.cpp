@@ -1,8 +1,9 @@
 // Arbitrary bytes as "Telvane.ini": the port map's early read of "Ports", start-up, the
 // window shown and closed (one save), and all of it again as the next start of the program.
 // Aborts when anything crashes, when a save shows an error, when the first save changed a
-// byte the program does not own, when the second save wrote anything else than the first,
-// or when a save left another file in the folder.
+// byte the program does not own (or a UTF-16 file at all), when a saved key does not read back
+// as the program held it, when the second save wrote anything else than the first, or when a
+// save left another file in the folder.
 #include <unistd.h>
 
 #include <array>
@@ -12,11 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/IniDocument.h"
 #include "common/VersionBlockWriter.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
@@ -74,8 +77,11 @@ std::string Bytes(const fs::path& path) {
   return bytes.str();
 }
 
+// The values of the owned keys, in their order, as the program held them at close.
+using OwnedValues = std::array<std::string, OwnedKeys.size()>;
+
 // One run of the program as far as the settings go, in the order main() takes.
-void RunProgram(const Folders& folders) {
+OwnedValues RunProgram(const Folders& folders) {
   PortMap::Load(folders.ini.string());
   testing::VirtualClock clock;
   testing::MemoryPort port{&clock};
@@ -90,6 +96,24 @@ void RunProgram(const Folders& folders) {
   engine.FormCreate();
   startup.FormShow();
   startup.FormClose();
+  return {startup.Languages,
+          std::to_string(startup.Language),
+          window.BaudRate,
+          std::to_string(window.EchoIntervalValue),
+          std::to_string(engine.FindInterval),
+          std::to_string(engine.AwardInterval),
+          std::to_string(engine.JudgeNoInterval),
+          std::to_string(engine.NextDiveInterval)};
+}
+
+void CheckOwnedKeysReadBack(std::string_view saved, const OwnedValues& held) {
+  const IniDocument document{std::string(saved)};
+  for (std::size_t i = 0; i < OwnedKeys.size(); ++i) {
+    const std::optional<std::string> value = document.Value("General", OwnedKeys[i]);
+    if (value != held[i])
+      Fail(std::string(OwnedKeys[i]) + " reads back as '" + value.value_or("(none)") +
+           "', not as the saved '" + held[i] + "'");
+  }
 }
 
 // A line as the profile format cuts them: CR LF, LF or CR end a line.
@@ -210,9 +234,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string original(reinterpret_cast<const char*>(data), size);
   std::ofstream(folders.ini, std::ios::binary | std::ios::trunc) << original;
 
-  RunProgram(folders);
+  const OwnedValues held = RunProgram(folders);
   const std::string first = Bytes(folders.ini);
+  // A UTF-16 file is neither read nor written.
+  if (original.starts_with("\xFF\xFE") || original.starts_with("\xFE\xFF")) {
+    if (first != original) Fail("a UTF-16 file was changed");
+    CheckNothingElseInTheFolder(folders);
+    return 0;
+  }
   CheckOnlyOwnedBytesChanged(original, first);
+  CheckOwnedKeysReadBack(first, held);
   CheckNothingElseInTheFolder(folders);
 
   RunProgram(folders);

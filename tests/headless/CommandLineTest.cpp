@@ -65,6 +65,9 @@ TEST(CommandLineTest, AnythingElseIsRefusedByNameWithTheUsageAndStatus2) {
       {{"-style"}, "telvane: option -style needs a value"},
       {{"--bogus", "--help"}, "telvane: unknown option --bogus"},
       {{"--ports", "5"}, "telvane: --ports takes no other argument"},
+      {{"--help", "--bogus"}, "telvane: unknown option --bogus"},
+      {{"--version", "extra"}, "telvane: unexpected argument 'extra'"},
+      {{"--help", "--version", "-style"}, "telvane: option -style needs a value"},
   };
   for (const Case& c : cases) {
     const auto refused = Handle(c.arguments);

@@ -33,10 +33,11 @@ TEST_F(EchoTestTest, FramesGoOutLoopByLoopAndAreCounted) {
   EXPECT_EQ(engine.EchoTimer->Interval(), 110) << "taken straight from the echo-interval edit";
   EXPECT_EQ(Counter("lblWrite", '1'), "0");
   EXPECT_EQ(Counter("lblWrite", '5'), "") << "units not in the judge list keep empty counters";
-  Receive(Ack("02"));
+  Receive(Ack("02"));  // before any frame went to it: late, no reply
   clock.Advance(3 * 110);
   Receive(Ack("01"));
-  Receive(Ack("05"));  // not addressed, counted all the same
+  Receive(Ack("01"));  // a second acknowledgement of one frame: late
+  Receive(Ack("05"));  // from a unit not in the test: late
   clock.Advance(3 * 110);
   Lines frames;
   for (int loop = 1; loop <= 2; ++loop)
@@ -50,8 +51,11 @@ TEST_F(EchoTestTest, FramesGoOutLoopByLoopAndAreCounted) {
                          "==> J1  Loop 2", "==> J2  Loop 2", "==> J3  Loop 2"}));
   for (char c : {'1', '2', '3'}) EXPECT_EQ(Counter("lblWrite", c), "2");
   EXPECT_EQ(Counter("lblRead", '1'), "1");
-  EXPECT_EQ(Counter("lblRead", '2'), "1");
-  EXPECT_EQ(Counter("lblRead", '5'), "1");
+  EXPECT_EQ(Counter("lblRead", '2'), "0");
+  EXPECT_EQ(Counter("lblRead", '5'), "") << "a unit not in the test has no counters";
+  EXPECT_EQ(engine.Stats.Unit(1).Late, 1);
+  EXPECT_EQ(engine.Stats.Unit(2).Late, 1);
+  EXPECT_EQ(engine.Stats.Unit(5).Late, 1);
   clock.Advance(110);
   EXPECT_FALSE(engine.EchoRunning);
   EXPECT_FALSE(engine.EchoTimer->Running());
@@ -83,13 +87,34 @@ TEST_F(EchoTestTest, CancelAllEndsTheTestAtTheNextTick) {
   EXPECT_EQ(window.mmo1.back(), "End of Echo Test");
 }
 
-TEST_F(EchoTestTest, CountersTreatNonNumbersAsZero) {
+TEST_F(EchoTestTest, CountersShowTheCountGivenAndOtherCharactersAddressNothing) {
   window.SetLabel("lblReadA", "x");
-  window.EchoRead('A');
-  EXPECT_EQ(Counter("lblRead", 'A'), "1");
-  window.EchoRead('C');
-  window.EchoWrite('\0');
+  window.EchoRead('A', 3);
+  EXPECT_EQ(Counter("lblRead", 'A'), "3");
+  window.EchoRead('C', 1);
+  window.EchoWrite('\0', 1);
   EXPECT_EQ(window.Label("lblReadC"), "");
+}
+
+// The scan timer, restarted by a packet the noise made look like an award reply, sends echo
+// frames from the same list: each still counts once, in the window as in the link figures.
+TEST_F(EchoTestTest, FramesTheScanTimerSendsDuringTheTestAreCountedToo) {
+  Judges({"01", "02"});
+  engine.ScanTimer->SetInterval(50);  // as the scan before the test left it
+  engine.RunEchoTest(3);
+  Receive(AwardReply("01", "  7.5 "));  // noise read as an award reply of unit 1
+  ASSERT_TRUE(engine.ScanTimer->Running());
+  clock.Advance(3 * 110);
+  for (int unit : {1, 2}) {
+    const std::string c(1, UnitChars[static_cast<std::size_t>(unit - 1)]);
+    EXPECT_EQ(window.Label("lblWrite" + c), std::to_string(engine.Stats.Unit(unit).Sent));
+    EXPECT_EQ(window.Label("lblRead" + c), std::to_string(engine.Stats.Unit(unit).Replies));
+  }
+  int sent = 0;
+  for (const std::string& frame : port.Frames())
+    if (frame.size() > 5 && frame[5] == '$' && frame.substr(1, 2) == "01") ++sent;
+  EXPECT_EQ(engine.Stats.Unit(1).Sent, sent);
+  EXPECT_GT(sent, 2) << "the scan timer sent some frames";
 }
 
 TEST_F(EchoTestTest, DurationEstimateIsCutNotRounded) {

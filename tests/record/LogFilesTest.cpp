@@ -53,6 +53,15 @@ TEST(LogFilesTest, NameIsTheStartSecondWithACountForLaterRunsInTheSameSecond) {
   EXPECT_EQ(LogFileName(start, 9), "telvane-20260304-050607-10.log");
 }
 
+// The files of a folder, each a log of this program last written when its name says.
+std::vector<LogFolderFile> Logs(const Names& names) {
+  std::vector<LogFolderFile> files;
+  for (const std::string& name : names) files.push_back({name, {2026, 1, 1}, true});
+  return files;
+}
+
+constexpr LocalTime Now{2026, 6, 1, 12, 0, 0, 0};
+
 TEST(LogFilesTest, OnlyTheOldestLogsBeyondTheNewestKeptAreDeleted) {
   Names names = {"notes.txt", "telvane-2026.log", "telvane-20260101-000000.log.bak",
                  "telvane-20260101-00000x.log", "Telvane.ini"};
@@ -65,7 +74,9 @@ TEST(LogFilesTest, OnlyTheOldestLogsBeyondTheNewestKeptAreDeleted) {
   for (int n = 3; n <= 9; ++n)
     names.push_back("telvane-20260109-120000-" + std::to_string(n) + ".log");
 
-  EXPECT_EQ(LogFilesBeyond(names, 16),
+  names.push_back("telvane-20260601-120000.log");  // the session's own
+  const std::string own = names.back();
+  EXPECT_EQ(LogFilesBeyond(Logs(names), own, Now, 17),
             (Names{"telvane-20260109-120000.log", "telvane-20260109-120000-2.log",
                    "telvane-20260109-120000-3.log", "telvane-20260109-120000-4.log",
                    "telvane-20260109-120000-5.log", "telvane-20260109-120000-6.log",
@@ -73,9 +84,33 @@ TEST(LogFilesTest, OnlyTheOldestLogsBeyondTheNewestKeptAreDeleted) {
                    "telvane-20260109-120000-9.log", "telvane-20260109-120000-10.log",
                    "telvane-20260110-120000.log", "telvane-20260111-120000.log",
                    "telvane-20260112-120000.log"}));
-  EXPECT_EQ(LogFilesBeyond(names, 29), Names{});
-  EXPECT_EQ(LogFilesBeyond(names, 28), Names{"telvane-20260109-120000.log"});
-  EXPECT_EQ(LogFilesBeyond({"notes.txt"}, 0), Names{});
+  EXPECT_EQ(LogFilesBeyond(Logs(names), own, Now, 30), Names{});
+  EXPECT_EQ(LogFilesBeyond(Logs(names), own, Now, 29), Names{"telvane-20260109-120000.log"});
+  EXPECT_EQ(LogFilesBeyond(Logs({"notes.txt"}), own, Now, 0), Names{});
+}
+
+TEST(LogFilesTest, TheOwnLogStaysAndLogsNamedInTheFutureCountFromTheirLastWrite) {
+  const std::string own = "telvane-20260601-120000.log";
+  std::vector<LogFolderFile> files = {
+      {"telvane-20300101-000000.log", {2026, 5, 1}, true},  // written a month ago
+      {"telvane-20260520-000000.log", {2026, 5, 20}, true},
+      {"telvane-20300102-000000.log", {2026, 5, 30}, true},  // written two days ago
+      {"telvane-20200101-000000.log", {2020, 1, 1}, false},  // not this program's
+      {own, {2026, 6, 1}, true},
+  };
+  EXPECT_EQ(LogFilesBeyond(files, own, Now, 2),
+            (Names{"telvane-20300101-000000.log", "telvane-20260520-000000.log"}));
+  EXPECT_EQ(LogFilesBeyond(files, own, Now, 0),
+            (Names{"telvane-20300101-000000.log", "telvane-20260520-000000.log",
+                   "telvane-20300102-000000.log"}));
+}
+
+TEST(LogFilesTest, OnlyTheProgramsOwnFirstLineMarksALog) {
+  EXPECT_TRUE(IsLogStart(LogNote({2026, 1, 2, 3, 4, 5, 6}, "Telvane 1.2.0.0 started: /opt/t") +
+                         "\n2026-01-02 03:04:05.007  ==> Hello 1\n"));
+  EXPECT_FALSE(IsLogStart(""));
+  EXPECT_FALSE(IsLogStart("notes\nTelvane 1.2 started: x\n"));
+  EXPECT_FALSE(IsLogStart(LogEntry({2026, 1, 2}, "Telvane 1.2.0.0 started: /opt/t")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/IniDocument.h"
 #include "settings/Settings.h"
 
 namespace telvane {
@@ -153,11 +154,11 @@ TEST_F(SettingsTest, AwkwardFilesKeepEveryByteTheProgramDoesNotOwnAndSaveTheSame
        "; hand\n[Hall]\nName=North\n[General]\nHall=North\nFindInterval=300\n[Extra]\nX=1\n",
        "; hand\n[Hall]\nName=North\n[General]\nHall=North\nFindInterval=200\nLanguage=4\n"
        "[Extra]\nX=1\n"},
-      {"duplicate sections and keys",
+      {"duplicate sections and keys: the first section is written, as the profile functions do",
        "[General]\nFindInterval=300\nFindInterval=310\n[Ports]\n"
        "[general]\nLANGUAGE=2\nLanguage=3\n",
-       "[General]\nFindInterval=200\nFindInterval=310\n[Ports]\n"
-       "[general]\nLANGUAGE=4\nLanguage=3\n"},
+       "[General]\nFindInterval=200\nFindInterval=310\nLanguage=4\n[Ports]\n"
+       "[general]\nLANGUAGE=2\nLanguage=3\n"},
       {"byte order mark", "\xEF\xBB\xBF[General]\nFindInterval=300\n",
        "\xEF\xBB\xBF[General]\nFindInterval=200\nLanguage=4\n"},
       {"10 MB of noise", noise, noise + "\n[General]\nFindInterval=200\nLanguage=4\n"},
@@ -249,7 +250,44 @@ TEST_F(SettingsTest, ProblemsNameEachLineNotUnderstoodReadably) {
                 "Telvane.ini line 8: 'M<0xFC>' is not understood; kept as it stands",
                 "Telvane.ini line 9: 'a<0x00>b' is not understood; kept as it stands",
                 "Telvane.ini line 11: '" + std::string(80, 'x') +
-                    "...' is not understood; kept as it stands"}));
+                    "... (200 bytes)' is not understood; kept as it stands"}));
+}
+
+// Read as bytes a UTF-16 file is all broken lines, and a save would add UTF-8 lines to it.
+TEST_F(SettingsTest, UnicodeFileIsLeftAloneWithOneLineSayingSo) {
+  for (const std::string& bom : {"\xFF\xFE"s, "\xFE\xFF"s}) {
+    const std::string file = bom + "[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0L\0a\0n\0g\0u\0a\0g\0e\0=\0004\0"s;
+    WriteFile(file);
+    Settings settings(path_);
+    EXPECT_EQ(settings.Problems(),
+              (std::vector<std::string>{
+                  "Telvane.ini is UTF-16 text, which is neither read nor written: the defaults "
+                  "are used and nothing is saved; save it as UTF-8 to use it"}));
+    EXPECT_EQ(settings.ReadInteger("General", "Language", 0), 0);
+    settings.WriteInteger("General", "Language", 5);
+    settings.Save();
+    EXPECT_EQ(Bytes(), file);
+  }
+}
+
+// The next start reads no file past the limit: a save that would make one is refused, and the
+// file stays as it was.
+TEST_F(SettingsTest, SaveThatWouldGrowPastTheReadLimitIsRefused) {
+  const std::string file = "[General]\n;" + std::string(MaxIniFileBytes - 12, 'x') + "\n";
+  ASSERT_EQ(file.size(), MaxIniFileBytes);
+  WriteFile(file);
+  Settings settings(path_);
+  EXPECT_EQ(settings.ReadInteger("General", "Language", 7), 7) << "a file of the limit reads";
+  settings.WriteInteger("General", "Language", 4);
+  try {
+    settings.Save();
+    FAIL() << "the save succeeded";
+  } catch (const SettingsSaveError& error) {
+    EXPECT_EQ(error.Reason, "the file would grow to 16777227 bytes; 16777216 bytes is the most "
+                            "that is read");
+  }
+  EXPECT_EQ(Bytes(), file);
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(SettingsTest, ProblemsNameTheFirstTwentyLinesAndCountTheRest) {

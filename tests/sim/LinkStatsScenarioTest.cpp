@@ -118,5 +118,50 @@ TEST(LinkStatsScenario, AThousandLoopsOfElevenUnitsGiveExactFigures) {
   }
 }
 
+// A line carrying 50,000 random bytes a second besides the replies, as a disturbed relay gave
+// it: noise read as replies restarts the scan timer, registers units that are not there and
+// brings acknowledgements of frames never sent. The window's counters and the link figures
+// are one count all the same, and no unit has more replies than frames.
+TEST(LinkStatsScenario, UnderHeavyNoiseTheWindowAndTheFiguresAgree) {
+  sim::NetworkConfig config = Units(sim::DefaultUnits(11));
+  config.noiseBytesPerSecond = 50000;
+  SimBench bench(std::move(config));
+  bench.network.SetMonitor({});
+  bench.window.SpTBXFindMTEsClick();
+  bench.clock.Advance(30000);
+  bench.engine.Loops = 100;
+  bench.window.SpTBXEchoClick();
+  for (int second = 0; second < 600 && bench.engine.Stats.State() != LinkStats::Phase::Done;
+       ++second)
+    bench.clock.Advance(1000);
+  ASSERT_EQ(bench.engine.Stats.State(), LinkStats::Phase::Done);
+  int sentInAll = 0;
+  for (int n = 1; n <= MaxUnits; ++n) {
+    const UnitFigures& figures = bench.engine.Stats.Unit(n);
+    const std::string c(1, UnitChars[static_cast<std::size_t>(n - 1)]);
+    SCOPED_TRACE(n);
+    const bool inTest = !bench.window.Label("lblWrite" + c).empty();
+    EXPECT_EQ(bench.window.Label("lblWrite" + c), inTest ? std::to_string(figures.Sent) : "");
+    EXPECT_EQ(bench.window.Label("lblRead" + c), inTest ? std::to_string(figures.Replies) : "");
+    EXPECT_LE(figures.Replies, figures.Sent);
+    if (!inTest) {
+      EXPECT_EQ(figures.Replies, 0);
+    }
+    sentInAll += figures.Sent;
+    ::testing::Test::RecordProperty("unit" + std::to_string(n),
+                                    "window " + bench.window.Label("lblWrite" + c) + "/" +
+                                        bench.window.Label("lblRead" + c) + ", figures " +
+                                        std::to_string(figures.Sent) + "/" +
+                                        std::to_string(figures.Replies) + ", late " +
+                                        std::to_string(figures.Late));
+  }
+  ::testing::Test::RecordProperty(
+      "lineFigures", "noise bytes " + std::to_string(bench.engine.Stats.Line().NoiseBytes) +
+                  ", timed out " + std::to_string(bench.engine.Stats.Line().TimedOut) +
+                  ", address dropped " + std::to_string(bench.engine.Stats.Line().AddressDropped));
+  EXPECT_GT(sentInAll, 0) << "the test sent frames";
+  EXPECT_GT(bench.engine.Stats.Line().NoiseBytes, 0u) << "the noise reached the program";
+}
+
 }  // namespace
 }  // namespace telvane::testing

@@ -29,6 +29,10 @@ TEST(SimOptions, ImpossibleCommandLinesAreRefused) {
       {"--delay", "2=10:11"},
       {"--delay", "2=10:"},
       {"--units", "3", "--delay", "4=10"},
+      {"--noise", "-1"},
+      {"--noise", "1000001"},
+      {"--noise", "50k"},
+      {"--noise"},
   };
   for (const auto& line : lines) {
     SCOPED_TRACE(line.front() + (line.size() > 1 ? " " + line[1] : ""));
@@ -39,7 +43,8 @@ TEST(SimOptions, ImpossibleCommandLinesAreRefused) {
 TEST(SimOptions, PerUnitSettingsOverrideSettingsForAll) {
   auto options = ParseOptions({"--units", "4", "--battery", "50", "--battery", "2=9", "--awards",
                                "8.5", "--awards", "3=none", "--fault", "4=dropack:0.25", "--fault",
-                               "1=late:200", "--seed", "9", "--device", "/dev/ttyS1"});
+                               "1=late:200", "--seed", "9", "--device", "/dev/ttyS1", "--noise",
+                               "50000"});
   const auto& units = options.network.units;
   ASSERT_EQ(units.size(), 4u);
   EXPECT_EQ(units[0].battery, 50);
@@ -53,6 +58,8 @@ TEST(SimOptions, PerUnitSettingsOverrideSettingsForAll) {
   EXPECT_EQ(units[1].fault.kind, FaultKind::None);
   EXPECT_EQ(options.network.seed, 9u);
   EXPECT_EQ(options.device, "/dev/ttyS1");
+  EXPECT_EQ(options.network.noiseBytesPerSecond, 50000);
+  EXPECT_EQ(ParseOptions({}).network.noiseBytesPerSecond, 0) << "a clean line by default";
 }
 
 TEST(SimOptions, DelayWithOrWithoutJitterForOneUnitOrAll) {

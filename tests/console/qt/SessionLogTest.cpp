@@ -3,6 +3,7 @@
 // program goes on.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,6 +30,15 @@ std::vector<std::string> FileLines(const QString& path) {
   for (const QByteArray& line : file.readAll().split('\n')) lines.push_back(line.toStdString());
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+// A log as an earlier run left it, last written at `modified`.
+void WriteOldLog(const QDir& folder, const LocalTime& start, const QDateTime& modified) {
+  QFile file(folder.filePath(QString::fromStdString(LogFileName(start, 0))));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(LogNote(start, "Telvane 1.0.0.0 started: /opt/telvane") +
+                                       "\n"));
+  ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
 std::vector<std::string> Reports(const MainModel& window) {
@@ -97,17 +107,44 @@ TEST_F(SessionLogTest, MessageBoxesAreNotedBeforeTheyShow) {
 TEST_F(SessionLogTest, StartKeepsTheNewestLogsAndLeavesOtherFilesAlone) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder())));
   const QDir logs(QString::fromStdString(Folder()));
-  for (int n = 0; n < 60; ++n)
-    QFile(logs.filePath(QString::fromStdString(LogFileName({2020, 1, 1, 0, n / 60, n % 60, 0}, 0))))
-        .open(QIODevice::WriteOnly);
+  const QDateTime past(QDate(2020, 1, 1), QTime(0, 0));
+  for (int n = 0; n < 60; ++n) WriteOldLog(logs, {2020, 1, 1, 0, n / 60, n % 60, 0}, past);
   QFile(logs.filePath("notes.txt")).open(QIODevice::WriteOnly);
+  // Named like a log, but not one of this program's.
+  QFile foreign(logs.filePath("telvane-20190101-000000.log"));
+  ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+  foreign.write("someone else's file\n");
+  foreign.close();
   log.Start(Folder(), {2026, 1, 1, 0, 0, 0, 0});
   const QStringList left = logs.entryList(QDir::Files, QDir::Name);
-  EXPECT_EQ(left.size(), static_cast<qsizetype>(LogFilesKept) + 1);
+  EXPECT_EQ(left.size(), static_cast<qsizetype>(LogFilesKept) + 2);
   EXPECT_TRUE(left.contains("notes.txt"));
+  EXPECT_TRUE(left.contains("telvane-20190101-000000.log"));
   EXPECT_TRUE(left.contains("telvane-20260101-000000.log"));
   EXPECT_FALSE(left.contains("telvane-20200101-000010.log")) << "one of the eleven oldest";
   EXPECT_TRUE(left.contains("telvane-20200101-000011.log"));
+}
+
+// A clock once set ahead left logs named after the session's start: they are ordered by when
+// they were written, and the session's own log stays whatever the names say.
+TEST_F(SessionLogTest, LogsFromTheFutureNeverRemoveTheSessionsOwnLog) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder())));
+  const QDir logs(QString::fromStdString(Folder()));
+  const QDateTime written(QDate(2025, 6, 1), QTime(12, 0));
+  for (int n = 0; n < 55; ++n)
+    WriteOldLog(logs, {2031, 1, 1, 0, 0, n, 0}, written.addSecs(n < 5 ? -3600 + n : n));
+  log.Start(Folder(), {2026, 1, 1, 0, 0, 0, 0});
+  ASSERT_TRUE(log.IsOpen());
+  log.Note("still here");
+  EXPECT_TRUE(Reports(window).empty()) << Reports(window)[0];
+  const QStringList left = logs.entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(left.size(), static_cast<qsizetype>(LogFilesKept));
+  EXPECT_TRUE(left.contains("telvane-20260101-000000.log"));
+  // The six written first go, whatever their names: five an hour earlier, then the oldest.
+  for (int n = 0; n < 6; ++n)
+    EXPECT_FALSE(left.contains(QString::fromStdString(LogFileName({2031, 1, 1, 0, 0, n, 0}, 0))))
+        << n;
+  EXPECT_TRUE(left.contains(QString::fromStdString(LogFileName({2031, 1, 1, 0, 0, 6, 0}, 0))));
 }
 
 TEST_F(SessionLogTest, RunsStartingInTheSameSecondWriteTheirOwnFiles) {

@@ -230,6 +230,38 @@ TEST(SessionLogKill, EveryLineTracedBeforeAKillIsInTheLog) {
             lines.end());
 }
 
+// A logout or a shutdown sends SIGTERM, a closed terminal SIGHUP: the program closes as Exit
+// does, saving the settings and closing the log with its last line.
+TEST(SessionLogKill, TermAndHangUpCloseTheProgramAsExitDoes) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    QTemporaryDir data;
+    QTemporaryDir logs;
+    ASSERT_TRUE(QDir().mkpath(data.path() + "/Kelm/OstrelUtils"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TELVANE_COMMON_APPDATA", data.path());
+    environment.insert("TELVANE_LOG_DIR", logs.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(TELVANE_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(StepTimeoutMs));
+    // The log's first note is written once the signals are watched.
+    ASSERT_TRUE(RunEventsUntil([&] { return !ReadSessionLog(logs.path()).notes.empty(); },
+                               StepTimeoutMs));
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    ASSERT_TRUE(program.waitForFinished(StepTimeoutMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QFile ini(data.path() + "/Kelm/OstrelUtils/Telvane.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << "the settings were saved";
+    EXPECT_TRUE(ini.readAll().contains("EchoInterval=150"));
+    const SessionLogRead log = ReadSessionLog(logs.path());
+    ASSERT_FALSE(log.notes.empty());
+    EXPECT_EQ(log.notes.back(), "Telvane closed");
+  }
+}
+
 // The port is named in "Ports" by a link that stands for the adapter, as /dev/serial/by-id
 // links do; replugging makes a new device behind the same link.
 class EndToEndReplug : public EndToEnd {

@@ -165,20 +165,23 @@ TEST_F(HeadlessEchoTest, ARunLongerThanItsTimeoutEndsWithStatusFive) {
   EXPECT_TRUE(run.err.contains("telvane: the run took longer than 1 s")) << run.err.toStdString();
 }
 
+// Once the options are right, an entry of "Ports" that cannot be used is named first.
 TEST_F(HeadlessEchoTest, WrongOptionsAndAPortThatCannotBeOpenedEndWithStatusTwoAndOneLine) {
   WriteSettings("[Ports]\nCOM7=/nonexistent/ttyX\n");
+  const std::string named = "telvane: COM7: '/nonexistent/ttyX' does not exist\n";
   const struct {
     QStringList args;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{"--echo-test", "2", "--port", "7"},
-       "telvane: cannot open port 7 (/nonexistent/ttyX): no such device\n"},
+       named + "telvane: cannot open port 7 (/nonexistent/ttyX): no such device\n"},
       {{"--echo-test", "0", "--port", "7"},
        "telvane: LOOPS must be a whole number from 1 to 1000, not '0'\n"},
       {{"--echo-test", "2", "--port", "51"},
        "telvane: the port number must be a whole number from 1 to 50, not '51'\n"},
       {{"--echo-test", "2", "--port", "7", "--report", "/nonexistent/folder/r.csv"},
-       "telvane: cannot write the report /nonexistent/folder/r.csv: No such file or directory\n"},
+       named + "telvane: cannot write the report /nonexistent/folder/r.csv: No such file or "
+               "directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
