@@ -16,6 +16,7 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
   }
   if (PortItemIndex >= 0) {
     const std::string& item = PortItems[static_cast<std::size_t>(PortItemIndex)].Number;
+    NoteAction("Port chosen: COM" + item);
     int n = ParseInt(item).value_or(0);
     // The speed is given only when the number changes, so a first choice of the port the
     // engine starts on (3) opens at the engine's start speed.
@@ -37,18 +38,20 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
   SetMenu();
 }
 
+bool MainModel::PortIsOpen() const { return frmMTEs_ && frmMTEs_->COMPort.IsOpen(); }
+
 // A probe that finds no port at all empties the selector: the items it had are gone.
 void MainModel::LookForPortsAgain() {
   TfrmMTEs& engine = Engine();
   engine.GetPorts();
   if (engine.PortList.Empty()) {
     SetPortItems({});
-    Trace("No port found");
+    Trace(Text("Trace.NoPort"));
     return;
   }
   std::string found;
   for (const std::string& number : engine.PortList) found += (found.empty() ? "COM" : ", COM") + number;
-  Trace("Ports found: " + found);
+  Trace(Text("Trace.PortsFound") + found);
 }
 
 }  // namespace telvane
