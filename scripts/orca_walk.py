@@ -46,6 +46,14 @@ def focus_program():
 
 offset = 0
 focus_program()
+try:
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)]
+    print("applications on the accessibility bus:", ", ".join(names), file=sys.stderr)
+except Exception as error:  # the table is still made; the list only helps to tell why not
+    print("accessibility bus not readable:", error, file=sys.stderr)
 print("| step | key | what Orca said |")
 print("|---|---|---|")
 for step, keys, wait in WALK:
