@@ -36,8 +36,9 @@ env HOME="$work/home" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBIL
   dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     sleep 1
+    build/telvane >/dev/null 2>&1 &
+    sleep 3
     orca --debug-file "$1/orca.out" >/dev/null 2>&1 &
     for _ in $(seq 60); do grep -q "ORCA: Initialized" "$1/orca.out" 2>/dev/null && break; sleep 0.5; done
-    build/telvane >/dev/null 2>&1 &
     /usr/bin/python3 scripts/orca_walk.py "$1/orca.out"
   ' bash "$work"

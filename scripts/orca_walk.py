@@ -36,7 +36,7 @@ def spoken_since(offset):
 
 def focus_program():
     for _ in range(60):
-        found = subprocess.run(["xdotool", "search", "--name", "Telvane"], capture_output=True, text=True)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Telvane"], capture_output=True, text=True)
         if found.stdout.strip():
             subprocess.run(["xdotool", "windowfocus", found.stdout.split()[0]], capture_output=True)
             return
