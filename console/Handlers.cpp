@@ -9,19 +9,34 @@ namespace telvane {
 // Discovery, reset and addressing.
 
 void MainModel::SpTBXFindMTEsClick() {
+  NoteAction("Find MTEs");
+  Announcements.Announce(Text("Say.ScanStarted"));
   SetCursor(Cursor::Wait);
   ResetLEDs();
   ClearAwards();
   ClearEchoTestResults();
   Engine().ForgetUnits();
   Engine().FindMTEs();
+  scanWatched_ = true;
 }
 
-void MainModel::SpTBXResetAllClick() { Engine().ResetAllMTEs(); }
-void MainModel::SpTBXStatusScrClick() { Engine().ShowStatusScreen(); }
-void MainModel::SpTBXBuzzClick() { Engine().SendBuzz(); }
+void MainModel::SpTBXResetAllClick() {
+  NoteAction("Reset All MTEs");
+  Engine().ResetAllMTEs();
+}
+
+void MainModel::SpTBXStatusScrClick() {
+  NoteAction("Status Screen");
+  Engine().ShowStatusScreen();
+}
+
+void MainModel::SpTBXBuzzClick() {
+  NoteAction("Buzz");
+  Engine().SendBuzz();
+}
 
 void MainModel::cbKeepAliveClick(bool checked) {
+  NoteAction(checked ? "Keep Alive on" : "Keep Alive off");
   KeepAliveChecked = checked;
   Engine().SetKeepAlive(checked);
 }
@@ -31,27 +46,50 @@ void MainModel::cbKeepAliveClick(bool checked) {
 void MainModel::SpTBXNextDiveClick() {
   ClearEchoTestResults();
   ClearAwards();
-  Engine().SendNextDive();
+  TfrmMTEs& engine = Engine();
+  engine.SendNextDive();
+  NoteAction("Next Dive: " + engine.DiveText + (engine.DiverName.empty() ? "" : ", " + engine.DiverName));
+  Announcements.Announce(Text("Say.DiveSent") + " " + engine.DiveText);
+  WatchDive();
 }
 
 void MainModel::LEDClick(std::string_view ledName) {
   int unit = ParseInt(ledName.substr(std::min<std::size_t>(3, ledName.size()))).value_or(0);
   if (unit < 1 || unit > MaxUnits) return;
+  NoteAction("Dive to judge " + std::to_string(unit));
   Engine().WriteDiveToOneMTE(OneUnitAddress(unit));
 }
 
 // Award polling.
 
-void MainModel::btnPollClick() { Engine().GetAwards(); }
+void MainModel::btnPollClick() {
+  NoteAction("Poll Awards");
+  Engine().GetAwards();
+}
+
 void MainModel::SpTBXGetAwardsClick() { btnPollClick(); }
-void MainModel::btnStopClick() { Engine().CancelAll(); }
+
+void MainModel::btnStopClick() {
+  NoteAction("Cancel All");
+  Engine().CancelAll();
+  diveAcks_.clear();
+  if (diveWait_) diveWait_->Stop();
+  Announcements.Announce(Text("Say.Cancelled"));
+}
 
 // Echo test. RunEchoTest starts from an empty SendList itself.
 
 void MainModel::SpTBXEchoClick() {
+  NoteAction("Echo Test: " + std::to_string(Engine().Loops) + " loops, interval " +
+             std::to_string(EchoIntervalValue) + " ms");
   TraceBanner(Text("IDS_6"));
   ClearEchoTestResults();
   Engine().RunEchoTest(Engine().Loops);
+  echoWatched_ = true;
+}
+
+void MainModel::NoteAction(const std::string& note) {
+  if (onActionNoted_) onActionNoted_(note);
 }
 
 }  // namespace telvane

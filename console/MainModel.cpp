@@ -39,6 +39,7 @@ MainModel::MainModel() {
       {"seJudgeNoInterval", {150, 220, 10, "190"}}, {"seNextDive", {100, 500, 100, "120"}},
       {"seReset", {1000, 10000, 1000, "8000"}},
   };
+  for (const auto& [name, spin] : spins_) spinSettled_[name] = spin.Value();
 }
 
 TfrmMTEs& MainModel::Engine() const {
@@ -65,10 +66,12 @@ void MainModel::ShowStartState() {
 void MainModel::SetLED(std::string_view unitChar, int battery) {
   int unit = unitChar.empty() ? 0 : UnitNumber(unitChar.front());
   if (unit == 0) return;
+  const LedColour before = LEDs[static_cast<std::size_t>(unit - 1)];
   LEDs[static_cast<std::size_t>(unit - 1)] =
       battery >= 50 ? LedColour::Lime : battery >= 30 ? LedColour::Yellow : LedColour::Red;
   LEDBatteries[static_cast<std::size_t>(unit - 1)] = battery;
   Changed(Change::Led, {}, unit);
+  AnnounceBattery(unit, before);
 }
 
 void MainModel::ResetLEDs() {
@@ -81,31 +84,34 @@ void MainModel::ResetLEDs() {
 
 std::string MainModel::LEDDescription(int unit) const {
   const auto index = static_cast<std::size_t>(unit - 1);
+  std::string text = LEDState(unit);
   const std::string& verdict = readiness_.Units.at(index);
-  if (!verdict.empty()) return LEDState(unit) + "; " + verdict;
-  return LEDState(unit);
+  if (!verdict.empty()) text += ". " + verdict;
+  return text;
 }
 
 std::string MainModel::LEDState(int unit) const {
   const auto index = static_cast<std::size_t>(unit - 1);
-  if (ExpectedNotFound(unit)) return Text("Check.NotFound");
-  const char* colour = "";
-  switch (LEDs.at(index)) {
-    case LedColour::Silver:
-      return "no report";
-    case LedColour::Lime:
-      colour = "lime";
-      break;
-    case LedColour::Yellow:
-      colour = "yellow";
-      break;
-    case LedColour::Red:
-      colour = "red";
-      break;
-  }
-  // The design state before start-up shows red with no level behind it.
-  if (!LEDBatteries[index]) return colour;
-  return "battery " + std::to_string(*LEDBatteries[index]) + ", " + colour;
+  std::string text = JudgeText(unit);
+  if (ExpectedNotFound(unit)) return text + ". " + Text("Check.NotFound");
+  const std::optional<int> battery = LEDBatteries.at(index);
+  if (!battery) return text + ". " + Text("Say.NoReport");
+  const UnitReport* report = frmMTEs_ ? &frmMTEs_->Stats.Report(unit) : nullptr;
+  if (report && !report->Serial.empty()) text += ". " + Text("colSerial") + " " + ShownSerial(report->Serial);
+  const char* level = LEDs[index] == LedColour::Lime ? "Say.BatteryGood"
+                      : LEDs[index] == LedColour::Yellow ? "Say.BatteryWeak" : "Say.BatteryLow";
+  text += ". " + Text(level) + " (" + std::to_string(*battery) + ")";
+  const std::string award = Label("Awd" + std::to_string(unit));
+  if (!Trim(award).empty()) text += ". " + Text("Say.Award") + " " + Trim(Latin1ToUtf8(award));
+  const std::string unitChar(1, UnitChars[index]);
+  const std::string writes = Label("lblWrite" + unitChar);
+  if (!writes.empty())
+    text += ". " + Text("Say.EchoTest") + ": " + writes + " " + Text("Say.Sent") + ", " +
+            Label("lblRead" + unitChar) + " " + Text("Say.Answered");
+  if (report && report->LastRttUs)
+    text += ". " + Text("lblLastResponse") + " " +
+            OneDecimal(static_cast<double>(*report->LastRttUs) / 1000.0) + " ms";
+  return text;
 }
 
 void MainModel::ClearAwards() {
@@ -121,6 +127,7 @@ void MainModel::DisplayAward(std::string_view award, std::string_view unitAddres
   int unit = unitAddress.size() < 2 ? 0 : UnitNumber(unitAddress[1]);
   if (unit == 0) return;
   SetLabel("Awd" + std::to_string(unit), award);
+  Announcements.Announce(JudgeText(unit) + ": " + Trim(Latin1ToUtf8(award)));
 }
 
 AwardColumn MainModel::Awards() const {
@@ -150,6 +157,7 @@ void MainModel::SetMenu() {
   MiscEnabled = units;
   EchoEnabled = units;
   Changed(Change::Menu);
+  WatchLine();
 }
 
 // Names outside the fixed set (a unit character no label carries) address nothing.
@@ -191,6 +199,7 @@ void MainModel::TraceFrame(std::string_view line, std::string_view frame) {
   }
   if (onTraced_) onTraced_(line, time);
   Changed(Change::TraceAppended);
+  WatchDiveAcks(line);
 }
 
 void MainModel::mmo1Click() {

@@ -10,13 +10,16 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/Timer.h"
 #include "common/Translator.h"
 #include "reports/CheckResults.h"
+#include "console/Announcer.h"
 #include "reports/LinkStatsTable.h"
 #include "record/LogFormat.h"
 #include "engine/MainWindow.h"
@@ -88,6 +91,11 @@ class MainModel : public MainWindow {
   void SetOnMessageNoted(MessageHandler handler) { onMessageNoted_ = std::move(handler); }
   // The local time each trace line is stamped with; without one every line has the zero time.
   void SetClock(std::function<LocalTime()> clock) { clock_ = std::move(clock); }
+  // The session log once more: each operator command, in words, as a note of the log's own.
+  using NoteHandler = std::function<void(const std::string& note)>;
+  void SetOnActionNoted(NoteHandler handler) { onActionNoted_ = std::move(handler); }
+  // The pace of the announcements and the wait for a dive's acknowledgements.
+  void AttachTimers(TimerSource& timers);
 
   // MainWindow.
   void SetLED(std::string_view unitChar, int battery) override;
@@ -99,7 +107,7 @@ class MainModel : public MainWindow {
   AwardColumn Awards() const override;
   void EchoWrite(char unitChar, int sends) override;
   void EchoRead(char unitChar, int replies) override;
-  void LinkStatsChanged() override { Changed(Change::LinkStats); }
+  void LinkStatsChanged() override;
   void SetLabel(std::string_view name, std::string_view text) override;
   std::string Label(std::string_view name) const override;
   int SpinValue(std::string_view name) const override;
@@ -124,6 +132,7 @@ class MainModel : public MainWindow {
   void cbKeepAliveClick(bool checked);
   void LEDClick(std::string_view ledName);
   void rgCOMPortsClick(int itemIndex);
+  bool PortIsOpen() const;
   // "Look for ports again": ports 1 to 50 probed afresh, so an adapter plugged in since the
   // start can be chosen; the open port stays chosen.
   void LookForPortsAgain();
@@ -146,9 +155,19 @@ class MainModel : public MainWindow {
   // neutral, awards and echo counters empty. Until then the window shows its design texts.
   void ShowStartState();
 
-  // What indicator `unit` (1 to 11) shows, in words for assistive technology: "no report",
-  // "battery 87, lime", "not found" for an expected unit; then the last check's verdict.
+  // What indicator `unit` (1 to 11) shows, in words for assistive technology and in the active
+  // language: judge number, serial code, battery in words and number, award, the last echo
+  // test's sends and replies, last response time; "not found" for an expected unit; then the
+  // last check's verdict.
   std::string LEDDescription(int unit) const;
+
+  // A command's key pressed while the command is unavailable: says why ("Choose a port
+  // first", "Find the units first").
+  void CommandUnavailable();
+  // An operator command, in words, for the session log ("Cancel All", "Language changed: 4").
+  void NoteAction(const std::string& note);
+  // What a screen reader says of what happens on the line; every part of the program tells it.
+  Announcer Announcements;
 
   // Spin edits: typing copies at once, losing the focus snaps to the nearer bound, the arrows
   // step within the range, and setting a value shows it brought into range. Each change of
@@ -251,6 +270,16 @@ class MainModel : public MainWindow {
   void ShowSpin(std::string_view name, std::string text);
   void SpinChanged(std::string_view name);
   SpinEdit& SpinRef(std::string_view name);
+  void NoteSpinSettled(std::string_view name);
+  // Announcements.cpp: what each change on the line gives to say.
+  void WatchLine();
+  void WatchDive();
+  void WatchDiveAcks(std::string_view line);
+  void DiveWaitOver();
+  void AnnounceScanEnd();
+  void AnnounceEchoEnd();
+  void AnnounceBattery(int unit, LedColour before);
+  std::string JudgeText(int unit) const;
 
   // The engine the handlers drive; the view reaches it only through the handlers.
   TfrmMTEs* frmMTEs_ = nullptr;
@@ -266,6 +295,17 @@ class MainModel : public MainWindow {
   std::deque<std::string> mmo1Frames_;
   std::vector<int> expected_;
   ReadinessShown readiness_;
+  NoteHandler onActionNoted_;
+  // Each spin edit's value as last settled (stepped, or left after typing), for its note.
+  std::map<std::string, int, std::less<>> spinSettled_;
+  // What is under way that ends with something to say.
+  bool portWasOpen_ = false;
+  bool portLost_ = false;
+  bool scanWatched_ = false;
+  bool echoWatched_ = false;
+  // The judges a dive went to, and how many of its frames each acknowledged so far.
+  std::map<int, int> diveAcks_;
+  std::unique_ptr<Timer> diveWait_;
 };
 
 }  // namespace telvane

@@ -19,6 +19,7 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
   }
   if (PortItemIndex >= 0) {
     const std::string& item = PortItems[static_cast<std::size_t>(PortItemIndex)].Number;
+    NoteAction("Port chosen: COM" + item);
     int n = ParseInt(item).value_or(0);
     // The speed is given only when the number changes, so a first choice of the port the
     // engine starts on (3) opens at the engine's start speed.
@@ -41,6 +42,8 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
   engine.AdapterEcho.Reset();
   SetMenu();
 }
+
+bool MainModel::PortIsOpen() const { return frmMTEs_ && frmMTEs_->COMPort.IsOpen(); }
 
 // A probe that finds no port at all empties the selector: the items it had are gone.
 void MainModel::LookForPortsAgain() {

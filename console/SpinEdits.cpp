@@ -38,16 +38,34 @@ void MainModel::SpinTyped(std::string_view name, std::string_view text) { ShowSp
 void MainModel::SpinFocusLost(std::string_view name) {
   const SpinEdit& spin = Spin(name);
   ShowSpin(name, std::to_string(std::clamp(spin.Value(), spin.Min, spin.Max)));
+  NoteSpinSettled(name);
 }
 
 void MainModel::SpinStep(std::string_view name, int steps) {
   const SpinEdit& spin = Spin(name);
   ShowSpin(name, std::to_string(std::clamp(spin.Value() + steps * spin.Step, spin.Min, spin.Max)));
+  NoteSpinSettled(name);
 }
 
+// Start-up and assistive technology set values too; only the operator's own are noted, but
+// every settled value is the one the next note compares with.
 void MainModel::SetSpinValue(std::string_view name, int value) {
   const SpinEdit& spin = Spin(name);
   ShowSpin(name, std::to_string(std::clamp(value, spin.Min, spin.Max)));
+  spinSettled_[std::string(name)] = Spin(name).Value();
+}
+
+// Typing is noted once, when the field is left, not at each key.
+void MainModel::NoteSpinSettled(std::string_view name) {
+  const int now = Spin(name).Value();
+  auto [it, first] = spinSettled_.try_emplace(std::string(name), now);
+  if (first || it->second == now) {
+    it->second = now;
+    return;
+  }
+  NoteAction("Setting " + std::string(name) + " changed from " + std::to_string(it->second) + " to " +
+             std::to_string(now));
+  it->second = now;
 }
 
 void MainModel::SpinChanged(std::string_view name) {

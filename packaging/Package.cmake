@@ -41,7 +41,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads plugins at run time, where dpkg-shlibdeps cannot see them: the platform plugins
 # (xcb, wayland), without which the window cannot open, and the SVG image and icon plugins
 # that draw the toolbar's images.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n")
 # The Chinese window needs a font with its glyphs; Liberation Sans, narrower than the usual
 # DejaVu Sans, is the window's stand-in for Segoe UI, so translated captions have their room.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-wqy-microhei")

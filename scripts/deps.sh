@@ -3,7 +3,7 @@
 telvane_packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libsimpleini-dev fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
 )
 # What making and checking the Debian package needs besides: dpkg-shlibdeps and

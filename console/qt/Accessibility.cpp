@@ -3,6 +3,7 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
+#include "console/qt/Announcement.h"
 #include "console/qt/Main.h"
 #include "console/qt/SpinBox.h"
 
@@ -42,6 +43,9 @@ class SpinBoxAccessible : public QAccessibleWidget, public QAccessibleValueInter
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String(SpinBox::staticMetaObject.className()))
     return new SpinBoxAccessible(static_cast<SpinBox*>(object));
+  // Shown, a notification is spoken wherever the focus is.
+  if (className == QLatin1String(Announcement::staticMetaObject.className()))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
   // A plain widget is announced as a "filler"; the main window is a frame, named by its
   // caption.
   if (className == QLatin1String(TfrmMain::staticMetaObject.className()))

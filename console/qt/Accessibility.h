@@ -1,6 +1,6 @@
 #pragma once
 // What assistive technology is told beyond Qt's defaults: the main window is a frame named by
-// its caption, and each spin edit tells its number, range and step and takes a number written
+// its caption, the announcement line is a notification, and each spin edit tells its number, range and step and takes a number written
 // to it through the model's rules.
 namespace telvane {
 

@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace telvane {
 
@@ -27,11 +29,16 @@ QString Slug(const QString& heading) {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("HelpWindow");
   setAttribute(Qt::WA_DeleteOnClose);
-  resize(720, 640);
+  // Within the screen, however large the scale factor makes the window.
+  const QSize room = screen()->availableGeometry().size();
+  resize(std::min(720, room.width()), std::min(640, room.height()));
   browser_ = new QTextBrowser(this);
   browser_->setObjectName("HelpText");
   browser_->setAccessibleName("User guide");
   browser_->setOpenLinks(false);
+  // A caret the arrow keys move, so a screen reader reads the guide line by line and from the
+  // caret on (Say All); Tab still goes from link to link and Enter follows one.
+  browser_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);

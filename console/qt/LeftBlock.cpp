@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,40 @@ namespace telvane {
 namespace {
 
 constexpr int PortColumns = 4;
+
+// With a port open an arrow key only moves among the items: choosing another port would drop
+// the line to the units, so that takes Space or Enter. With none open the arrows choose, as
+// in any group of radio buttons.
+class PortKeys : public QObject {
+ public:
+  PortKeys(QButtonGroup* group, MainModel& model) : QObject(group), group_(group), model_(model) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded)
+      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || group_->id(button) < 0) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      button->click();
+      return true;
+    }
+    const int step = key == Qt::Key_Left || key == Qt::Key_Up      ? -1
+                     : key == Qt::Key_Right || key == Qt::Key_Down ? 1
+                                                                   : 0;
+    if (step == 0 || !model_.PortIsOpen()) return false;
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    const auto count = buttons.size();
+    buttons[(buttons.indexOf(button) + step + count) % count]->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+
+ private:
+  QButtonGroup* group_;
+  MainModel& model_;
+};
 
 }  // namespace
 
@@ -38,6 +73,7 @@ void TfrmMain::BuildLeftBlock() {
   portGroup_ = new QButtonGroup(ports_);
   connect(portGroup_, &QButtonGroup::idClicked, this,
           [this](int item) { Guarded(model_, [&] { model_.rgCOMPortsClick(item); }); });
+  ports_->installEventFilter(new PortKeys(portGroup_, model_));
   BuildPortsMenu();
 
   auto* poll = new QPushButton(this);

@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "reports/qt/LinkStatsChart.h"
@@ -27,6 +29,23 @@ const QColor WorstColour(200, 30, 30);
 
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
+// A long heading on as many lines as it takes, each of fewer than LongHeading characters where
+// its words allow, so that a column is not much wider than its figures in any language. The
+// English headings are all shorter and stay on one line.
+constexpr int LongHeading = 12;
+QString Wrapped(const QString& heading) {
+  if (heading.size() < LongHeading) return heading;
+  QString wrapped, line;
+  for (const QString& word : heading.split(' ', Qt::SkipEmptyParts)) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() >= LongHeading) {
+      wrapped += line + '\n';
+      line.clear();
+    }
+    line += (line.isEmpty() ? "" : " ") + word;
+  }
+  return wrapped + line;
+}
+
 }  // namespace
 
 LinkStatsWindow::LinkStatsWindow(MainModel& model, QWidget* parent)
@@ -40,16 +59,18 @@ LinkStatsWindow::LinkStatsWindow(MainModel& model, QWidget* parent)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->verticalHeader()->hide();
+  // Tab leaves the table for the chart and the buttons; the arrow keys move between cells.
+  table_->setTabKeyNavigation(false);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  // All eleven judges in view without scrolling.
-  const int rowHeight = fontMetrics().height() + 6;
-  table_->verticalHeader()->setDefaultSectionSize(rowHeight);
-  table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() + MaxUnits * rowHeight +
-                         2 * table_->frameWidth() + 2);
+  table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The columns follow their contents as the view lays them out: the window follows them.
+  connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { FitTable(); });
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   line_ = new QLabel(this);
   line_->setObjectName("lblLineFigures");
-  line_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Selectable with the mouse; Tab passes it by, and the table's description says it.
+  line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   chart_ = new LinkStatsChart(this);
   export_ = new QPushButton(this);
   export_->setObjectName("btnExportCsv");
@@ -68,7 +89,13 @@ LinkStatsWindow::LinkStatsWindow(MainModel& model, QWidget* parent)
   layout->addWidget(line_);
   layout->addWidget(chart_, 1);
   layout->addLayout(buttons);
-  resize(900, 700);
+  // From the table through the chart to the buttons, and round again.
+  setTabOrder(table_, chart_);
+  setTabOrder(chart_, export_);
+  setTabOrder(export_, close_);
+  // Within the screen, however large the scale factor makes the window.
+  const QSize room = screen()->availableGeometry().size();
+  resize(std::min(900, room.width()), std::min(700, room.height()));
   RetranslateUi();
 }
 
@@ -77,7 +104,7 @@ QString LinkStatsWindow::Text(const char* key) const { return ToQ(model_.siLangR
 void LinkStatsWindow::RetranslateUi() {
   setWindowTitle(Text("frmLinkStats"));
   QStringList headings;
-  for (const char* key : Columns) headings << Text(key);
+  for (const char* key : Columns) headings << Wrapped(Text(key));
   table_->setHorizontalHeaderLabels(headings);
   table_->setAccessibleName(Text("frmLinkStats"));
   chart_->SetTexts({Text("lblChartLoss"), Text("lblChartMedian"), Text("Label13"),
@@ -147,8 +174,20 @@ void LinkStatsWindow::Refresh() {
   if (line_->text() != lineText) {
     line_->setText(lineText);
     line_->setAccessibleName(lineText);
+    table_->setAccessibleDescription(lineText);
   }
   chart_->SetRows(rows);
+  FitTable();
+}
+
+// All eleven judges and every column in view without scrolling: the window grows to the
+// table rather than cutting a column or hiding a row.
+void LinkStatsWindow::FitTable() {
+  QHeaderView* header = table_->horizontalHeader();
+  const int frame = 2 * table_->frameWidth();
+  table_->setFixedHeight(header->sizeHint().height() +
+                         MaxUnits * table_->verticalHeader()->defaultSectionSize() + frame);
+  table_->setMinimumWidth(header->length() + frame);
 }
 
 // Only what changed is touched: every change of a cell is an event for assistive technology,
@@ -180,8 +219,10 @@ bool LinkStatsWindow::ExportTo(const QString& path) {
   const std::string csv = model_.LinkCsv();
   if (file.open(QIODevice::WriteOnly) &&
       file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
-      file.commit())
+      file.commit()) {
+    model_.NoteAction("Link statistics exported: " + path.toStdString());
     return true;
+  }
   model_.ShowMessage(MessageKind::Error, model_.Text("msgUnableToWrite") + path.toStdString(),
                      file.errorString().toStdString());
   return false;

@@ -33,6 +33,8 @@ class LinkStatsWindow : public QDialog {
  private:
   QString Text(const char* key) const;
   void ShowCell(int row, int column, const QString& text, bool worst);
+  // The table as tall as its heading and eleven rows, and the window as wide as its columns.
+  void FitTable();
   void ChooseExportFile();
 
   MainModel& model_;

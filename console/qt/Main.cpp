@@ -4,11 +4,15 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
 
 #include "console/qt/Accessibility.h"
+#include "console/qt/Announcement.h"
 #include "console/qt/Fonts.h"
 #include "console/qt/Led.h"
 #include "console/qt/LinkStatsWindow.h"
@@ -44,6 +48,18 @@ QString ToQ(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The indicator whose description a label's text is part of: "Awd3" is judge 3's award,
+// "lblWriteA" and "lblReadA" judge 10's echo counters; 0 for any other label.
+int UnitOfLabel(std::string_view name) {
+  if (name.starts_with("Awd")) {
+    const int unit = std::atoi(std::string(name.substr(3)).c_str());
+    return unit >= 1 && unit <= MaxUnits ? unit : 0;
+  }
+  for (std::string_view stem : {"lblWrite", "lblRead"})
+    if (name.starts_with(stem) && name.size() == stem.size() + 1) return UnitNumber(name.back());
+  return 0;
+}
+
 }  // namespace
 
 QString WithShortcut(const QString& text, const QKeySequence& key) {
@@ -62,6 +78,13 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
+  // The focus frame is drawn from the start and stays, not only after Tab: Qt forgets it when
+  // the window is activated or clicked, and an operator who works by keyboard must always see
+  // where the focus is.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && now->window() == this) setAttribute(Qt::WA_KeyboardFocusChange);
+  });
 
   BuildToolbar();
   BuildLeftBlock();
@@ -79,6 +102,11 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   model_.SetOnMessage([this](MessageKind kind, const std::string& text, const std::string& detail) {
     ShowMessage(kind, text, detail);
   });
+  // In the toolbar band, out of the way of the controls laid out in the window.
+  announcement_ = new Announcement(toolbar_);
+  model_.Announcements.SetSpeaker([this](const std::string& text, Urgency urgency) {
+    announcement_->Say(ToQ(text), urgency);
+  });
   RenderMenu();
   RenderLanguageItems();
 }
@@ -89,6 +117,7 @@ TfrmMain::~TfrmMain() {
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   model_.SetOnChange(nullptr);
   model_.SetOnMessage(nullptr);
+  model_.Announcements.SetSpeaker(nullptr);
   if (waitCursor_) QApplication::restoreOverrideCursor();
 }
 
@@ -117,6 +146,7 @@ void TfrmMain::RetranslateUi() {
   for (const auto& [name, show] : captions_) show(ToQ(model_.siLangRT1.Text(name)));
   FitTexts();
   if (ledToolTips_) RenderLinkStats();
+  for (int unit = 1; unit <= MaxUnits; ++unit) DescribeLed(unit);
   if (linkStats_) linkStats_->RetranslateUi();
   emit Retranslated();
 }
@@ -185,6 +215,7 @@ void TfrmMain::Render(Change change, std::string_view name, int unit) {
         for (const Fitted& fitted : fitted_)
           if (fitted.label == it->second) FitLabel(fitted);
       }
+      if (const int described = UnitOfLabel(name)) DescribeLed(described);
       return;
     case Change::Led:
       RenderLed(unit);
@@ -257,6 +288,7 @@ void TfrmMain::RenderLinkStats() {
     Led* led = leds_[static_cast<std::size_t>(unit - 1)];
     const QString tip = ToQ(model_.LedToolTip(unit));
     if (led->toolTip() != tip) led->setToolTip(tip);
+    DescribeLed(unit);
   }
 }
 
@@ -272,11 +304,40 @@ void TfrmMain::RenderLed(int unit) {
   LedColour colour = model_.LEDs[static_cast<std::size_t>(unit - 1)];
   Led* led = leds_[static_cast<std::size_t>(unit - 1)];
   led->SetColour(ColourOf(colour));
-  led->setAccessibleDescription(ToQ(model_.LEDDescription(unit)));
+  DescribeLed(unit);
   if (ledToolTips_ || !model_.Readiness().Band.empty()) {
     const QString tip = ToQ(model_.LedToolTip(unit));
     if (led->toolTip() != tip) led->setToolTip(tip);
   }
+}
+
+// Every change of a description is an event for assistive technology: only real ones are made.
+void TfrmMain::DescribeLed(int unit) {
+  Led* led = leds_[static_cast<std::size_t>(unit - 1)];
+  if (!led) return;
+  const QString description = ToQ(model_.LEDDescription(unit));
+  if (led->accessibleDescription() != description) led->setAccessibleDescription(description);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  QAbstractButton* port = portGroup_->checkedButton();
+  if (!port && !portGroup_->buttons().isEmpty()) port = portGroup_->buttons().first();
+  if (port) port->setFocus(Qt::TabFocusReason);
+  else ports_->setFocus(Qt::TabFocusReason);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  const QKeySequence key(event->keyCombination());
+  for (const auto& [name, action] : actions_) {
+    if (action->isEnabled() || action->shortcut() != key) continue;
+    Guarded(model_, [this] { model_.CommandUnavailable(); });
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TfrmMain::RenderMenu() {

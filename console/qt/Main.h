@@ -29,6 +29,7 @@ namespace telvane {
 // A caption with its key in brackets, for a tool tip: "Find MTEs (F5)".
 QString WithShortcut(const QString& text, const QKeySequence& key);
 
+class Announcement;
 class Led;
 class LinkStatsWindow;
 class SpinBox;
@@ -76,6 +77,10 @@ class TfrmMain : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The focus starts on the port selector, where the work starts.
+  void showEvent(QShowEvent* event) override;
+  // The key of an unavailable command reaches the window: the operator hears why.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // A label whose box follows its text: anchored at `point` by its left or right edge or its
@@ -139,6 +144,7 @@ class TfrmMain : public QWidget {
   void RenderLanguageItems();
   void RenderCursor();
   void RenderLed(int unit);
+  void DescribeLed(int unit);
   void RenderLinkStats();
   void RenderReadiness();
   void ShowMessage(MessageKind kind, const std::string& text, const std::string& detail);
@@ -166,12 +172,14 @@ class TfrmMain : public QWidget {
   std::map<std::string, SpinBox*, std::less<>> spins_;
   std::array<Led*, MaxUnits> leds_{};
   LinkStatsWindow* linkStats_ = nullptr;
+  Announcement* announcement_ = nullptr;
   // The indicators have tool tips once the engine has reported link figures.
   bool ledToolTips_ = false;
   std::vector<Fitted> fitted_;
   std::vector<Row> rows_;
   std::vector<std::pair<std::string, std::function<void(const QString&)>>> captions_;
   bool waitCursor_ = false;
+  bool shown_ = false;
   QString logFolder_;
 };
 

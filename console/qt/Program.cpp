@@ -7,6 +7,7 @@
 #include "record/LogFiles.h"
 #include "console/qt/Help.h"
 #include "console/qt/Locale.h"
+#include "console/qt/QtTranslations.h"
 
 namespace telvane {
 
@@ -18,8 +19,10 @@ Program::Program()
   model.TimeSeparatorText = LocaleTimeSeparator();
   model.SetClock(LocalNow);
   model.AttachEngine(frmMTEs_);
+  model.AttachTimers(timers_);
   QObject::connect(&frmMain, &TfrmMain::LanguageChosen, [this](int n) {
     Guarded(model, [&] { startup_.SpTBXLang1Click(n); });
+    UseQtTranslations(startup_.Language);
     NoteLanguage("changed to");
   });
   QObject::connect(&frmMain, &TfrmMain::YourLanguageChosen,
@@ -51,6 +54,7 @@ void Program::Start(const std::string& programFile) {
   log_.Note(startup_.DataPath.empty() ? "No settings folder: settings are neither read nor saved"
                                       : "Settings file " + startup_.DataPath + SettingsFileName);
   NoteLanguage("at start");
+  UseQtTranslations(startup_.Language);
   frmMTEs_.FormCreate();
   QObject::connect(&portWatch_, &PortWatch::ListChanged, &portWatch_,
                    [this] { Guarded(model, [&] { model.PortListChanged(); }); });

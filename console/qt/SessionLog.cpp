@@ -47,11 +47,13 @@ SessionLog::SessionLog(MainModel& model) : model_(model) {
         Note(std::string(kind == MessageKind::Error ? "Error box: " : "Information box: ") + text +
              (detail.empty() ? "" : " (" + detail + ")"));
       });
+  model_.SetOnActionNoted([this](const std::string& note) { Note(note); });
 }
 
 SessionLog::~SessionLog() {
   model_.SetOnTraced(nullptr);
   model_.SetOnMessageNoted(nullptr);
+  model_.SetOnActionNoted(nullptr);
 }
 
 void SessionLog::Start(const std::string& folder, const LocalTime& start) {

@@ -1,6 +1,7 @@
 #pragma once
 // The session log: every trace line, in order and stamped with its time, and the notes
-// support needs (program start, port events, settings file, language, message boxes), in one
+// support needs (program start, port events, settings file, language, message boxes, each operator
+// command), in one
 // file per run.
 // Each entry goes to the operating system in one write call as it happens, with no buffer of
 // our own, so a crash or a kill loses nothing already traced; nothing waits for the disk.

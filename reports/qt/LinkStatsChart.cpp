@@ -21,8 +21,11 @@ QString Value(std::optional<double> value, const QString& unit) {
 
 LinkStatsChart::LinkStatsChart(QWidget* parent) : QWidget(parent) {
   setObjectName("LinkStatsChart");
-  setMinimumSize(320, 200);
+  // Small enough that the statistics window keeps to a screen at twice the scale.
+  setMinimumSize(320, 120);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // Reached by Tab, so a screen reader reads its description in turn.
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void LinkStatsChart::SetRows(std::vector<LinkStatsRow> rows) {
@@ -53,6 +56,11 @@ void LinkStatsChart::paintEvent(QPaintEvent*) {
   DrawPanel(painter, QRect(0, 0, width(), half), texts_.loss, loss, mostLost, "%");
   DrawPanel(painter, QRect(0, half, width(), height() - half), texts_.median, median, slowest,
             " ms");
+  // A picture has no caret: the focus is drawn as a frame round it.
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
 }
 
 void LinkStatsChart::DrawPanel(QPainter& painter, QRect area, const QString& title,

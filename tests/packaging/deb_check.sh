@@ -99,7 +99,7 @@ control_fields() {
   for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libc6 libstdc++6; do
     grep -qxE "${lib//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $lib with a version bound"
   done
-  for lib in qt6-qpa-plugins libqt6svg6; do
+  for lib in qt6-qpa-plugins libqt6svg6 qt6-translations-l10n; do
     grep -qxF "$lib" <<<"$depends" || fail "Depends lacks the run-time plugins of $lib"
   done
   [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"

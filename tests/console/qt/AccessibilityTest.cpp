@@ -79,10 +79,10 @@ TEST_F(AccessibilityTest, IndicatorsDescribeWhatTheOperatorSees) {
   PortItem(0)->click();
   Scan({{"01", "87"}, {"02", "45"}, {"03", "12"}});
   const std::pair<const char*, const char*> described[] = {
-      {"LED1", "battery 87, lime"},
-      {"LED2", "battery 45, yellow"},
-      {"LED3", "battery 12, red"},
-      {"LED4", "no report"},
+      {"LED1", "Judge 1. Serial code S01X. battery good (87)"},
+      {"LED2", "Judge 2. Serial code S02X. battery weak (45)"},
+      {"LED3", "Judge 3. Serial code S03X. battery low (12)"},
+      {"LED4", "Judge 4. no report"},
   };
   for (const auto& [name, description] : described) {
     QAccessibleInterface* led = Of(Find<Led>(name));
@@ -90,7 +90,7 @@ TEST_F(AccessibilityTest, IndicatorsDescribeWhatTheOperatorSees) {
   }
   EXPECT_EQ(Of(Find<Led>("LED1"))->text(QAccessible::Name), "MTE 1");
   model.ResetLEDs();
-  EXPECT_EQ(Of(Find<Led>("LED1"))->text(QAccessible::Description), "no report");
+  EXPECT_EQ(Of(Find<Led>("LED1"))->text(QAccessible::Description), "Judge 1. no report");
 }
 
 TEST_F(AccessibilityTest, TraceIsReadOnlyMultiLineText) {

@@ -198,6 +198,26 @@ TEST_F(LinkStatsWindowTest, AssistiveTechnologyReadsTheTableTheChartAndTheIndica
   EXPECT_EQ(Find<Led>("LED7")->toolTip(), "Serial code: -\nBattery: -\nLast response time: -");
 }
 
+TEST_F(LinkStatsWindowTest, TabLeavesTheTableForTheChartAndTheButtonsAndComesRound) {
+  EchoTest(10);
+  ASSERT_TRUE(clock.RunUntilIdle());
+  LinkStatsWindow* stats = OpenStatistics();
+  ASSERT_NE(stats, nullptr);
+  auto* table = stats->findChild<QTableWidget*>("tblLinkStats");
+  table->setFocus();
+  const std::vector<QWidget*> order = {stats->findChild<LinkStatsChart*>("LinkStatsChart"),
+                                       stats->findChild<QPushButton*>("btnExportCsv"),
+                                       stats->findChild<QPushButton*>("btnCloseStats"), table};
+  for (QWidget* next : order) {
+    QTest::keyClick(stats->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(stats->focusWidget(), next) << next->objectName().toStdString();
+  }
+  for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+    QTest::keyClick(stats->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(stats->focusWidget(), *it) << (*it)->objectName().toStdString();
+  }
+}
+
 TEST_F(LinkStatsWindowTest, CaptionsFollowTheLanguage) {
   LinkStatsWindow* stats = OpenStatistics();
   ASSERT_NE(stats, nullptr);

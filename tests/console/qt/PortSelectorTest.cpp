@@ -80,15 +80,35 @@ TEST_F(PortSelectorTest, LoneItemStaysCheckedWhateverIsClicked) {
   EXPECT_EQ(port.opens, 1);
 }
 
-TEST_F(PortSelectorTest, ArrowKeysChooseTheNextItem) {
+// Without a port open the arrows choose, as in any radio group; with one open they only move,
+// so the line to the units is never dropped by a stray key, and Space or Enter chooses.
+TEST_F(PortSelectorTest, ArrowKeysChooseOnlyWhileNoPortIsOpen) {
   Items().at(0)->click();
-  ASSERT_EQ(port.Port(), 3);
+  port.Unplug("Input/output error");
   Items().at(0)->setFocus();
   // The two items stand side by side.
   QTest::keyClick(Items().at(0), Qt::Key_Right);
   EXPECT_TRUE(Items().at(1)->isChecked());
+  ASSERT_TRUE(port.IsOpen());
   EXPECT_EQ(port.Port(), 5);
-  EXPECT_TRUE(port.IsOpen());
+
+  struct Case {
+    Qt::Key key;
+    int focused;
+    int port;
+    int opens;
+  };
+  const Case cases[] = {
+      {Qt::Key_Left, 0, 5, 2}, {Qt::Key_Down, 1, 5, 2}, {Qt::Key_Up, 0, 5, 2},
+      {Qt::Key_Return, 0, 3, 3}, {Qt::Key_Right, 1, 3, 3}, {Qt::Key_Space, 1, 5, 4},
+  };
+  for (const Case& c : cases) {
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    EXPECT_EQ(QApplication::focusWidget(), Items().at(c.focused)) << c.key;
+    EXPECT_EQ(port.Port(), c.port) << c.key;
+    EXPECT_EQ(port.opens, c.opens) << c.key;
+    EXPECT_TRUE(port.IsOpen()) << c.key;
+  }
 }
 
 TEST_F(PortSelectorTest, LookingAgainOffersPortsPluggedInSinceAndKeepsTheOpenOneChosen) {

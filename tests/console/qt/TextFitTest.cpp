@@ -1,7 +1,17 @@
-// Every built-in language fits the window: no text cut, no two controls over each other. CTest
+// Every built-in language fits the window, the link statistics and the user guide: no text cut, no two controls over each other. CTest
 // runs this program a second time with QT_SCALE_FACTOR=2, where glyphs are hinted at twice the
 // size and round differently.
 #include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include "console/qt/HelpWindow.h"
+#include "console/qt/LinkStatsWindow.h"
 
 #include "tests/console/qt/TextFit.h"
 #include "tests/console/qt/WindowFixture.h"
@@ -29,6 +39,70 @@ TEST_F(TextFitTest, EveryBuiltInLanguageFitsTheWindow) {
       ADD_FAILURE() << "language " << language << ": " << problem;
     if (!screenshots.isEmpty())
       window.grab().save(QDir(screenshots).filePath(QString("%1.png").arg(language)));
+  }
+}
+
+// What of the statistics table a reader cannot see: a heading or a cell wider than its column,
+// a row below the table's bottom, a column beyond its right edge.
+std::vector<std::string> TableProblems(const QTableWidget& table) {
+  std::vector<std::string> problems;
+  const QHeaderView* header = table.horizontalHeader();
+  const int last = table.columnCount() - 1;
+  if (header->sectionViewportPosition(last) + header->sectionSize(last) > table.viewport()->width())
+    problems.push_back("the last columns are beyond the table's right edge (" +
+                       std::to_string(header->sectionViewportPosition(last) + header->sectionSize(last)) +
+                       " > " + std::to_string(table.viewport()->width()) + ")");
+  for (int c = 0; c <= last; ++c) {
+    const QString heading = table.horizontalHeaderItem(c)->text();
+    const QSize needed = header->fontMetrics().size(0, heading);
+    if (needed.width() > header->sectionSize(c) || needed.height() > header->height())
+      problems.push_back("heading cut: \"" + heading.toStdString() + "\"");
+    if (static_cast<const QAbstractItemView&>(table).sizeHintForColumn(c) > header->sectionSize(c))
+      problems.push_back("a cell of column \"" + heading.toStdString() + "\" is cut");
+  }
+  const int rows = table.verticalHeader()->defaultSectionSize() * MaxUnits;
+  if (table.viewport()->height() < rows) problems.push_back("not all eleven rows in view");
+  return problems;
+}
+
+// A 1920x1080 screen less its task bar, in the window's own pixels at the scale factor.
+std::string OffScreen(const QWidget& shown) {
+  const QSizeF screen = QSizeF(1920, 1040) / shown.devicePixelRatioF();
+  const QSize size = shown.frameGeometry().size();
+  if (size.width() <= screen.width() && size.height() <= screen.height()) return {};
+  return shown.objectName().toStdString() + " is " + std::to_string(size.width()) + "x" +
+         std::to_string(size.height()) + ", larger than the screen";
+}
+
+TEST_F(TextFitTest, LinkStatisticsAndTheUserGuideFitInEveryBuiltInLanguage) {
+  window.show();
+  PortItem(0)->click();
+  Scan({{"01", "80"}, {"02", "45"}, {"03", "20"}});
+  window.ShowLinkStats();
+  auto* stats = window.findChild<LinkStatsWindow*>("frmLinkStats");
+  ASSERT_NE(stats, nullptr);
+  QTemporaryDir folder;
+  const QString guide = folder.filePath("guide.md");
+  QFile file(guide);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("# Telvane\n\nA long line of the guide that the window must wrap rather than cut, "
+             "however narrow it is, so that no word is lost beyond its right edge.\n");
+  file.close();
+  HelpWindow help(&window);
+  help.setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_TRUE(help.ShowGuide(guide).isEmpty());
+  help.show();
+  for (int language = 1; language <= Translator::LanguageCount; ++language) {
+    languages.SetActiveLanguage(language);
+    QApplication::processEvents();
+    std::vector<std::string> problems = FitProblems(*stats);
+    for (const std::string& problem : TableProblems(*stats->findChild<QTableWidget*>("tblLinkStats")))
+      problems.push_back(problem);
+    for (const QWidget* shown : {static_cast<const QWidget*>(stats), static_cast<const QWidget*>(&help)})
+      if (std::string problem = OffScreen(*shown); !problem.empty()) problems.push_back(problem);
+    if (help.Browser()->horizontalScrollBar()->isVisible())
+      problems.push_back("the user guide scrolls sideways");
+    for (const std::string& problem : problems) ADD_FAILURE() << "language " << language << ": " << problem;
   }
 }
 
