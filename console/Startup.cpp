@@ -23,8 +23,20 @@ Startup::Startup(MainModel& frmMain, TfrmMTEs& frmMTEs) : frmMain_(frmMain), frm
   siLangDispatcher1.SetOnChange([this] { frmMain_.Translated(); });
 }
 
-void Startup::FormCreate(const std::string& programFile, int primaryLanguageId) {
+void Startup::ReadProgramFile(const std::string& programFile) {
   ProgramFolder = FolderOf(programFile);
+  try {
+    TFileVersionInfo FVInfo;
+    FVInfo.SetVerFileName(programFile);
+    VersionText = FVInfo.StrVerFileVersion();
+    VersionProblem.clear();
+  } catch (const std::exception& error) {
+    VersionText.clear();
+    VersionProblem = error.what();
+  }
+}
+
+void Startup::FormCreate(int primaryLanguageId) {
   DataPath = DataPathIn(CommonAppDataFolder());
   if (DataPath.empty()) {
     // Nothing is translated yet, so the box is in English.
@@ -33,10 +45,8 @@ void Startup::FormCreate(const std::string& programFile, int primaryLanguageId) 
     KeepStoredState();
     return;
   }
-  try {
-    ObtainVersionInfo(programFile);
-  } catch (const std::exception& error) {
-    frmMain_.ReportError(error.what());
+  if (!VersionProblem.empty()) {
+    frmMain_.ReportError(VersionProblem);
     KeepStoredState();
     return;
   }
@@ -62,12 +72,6 @@ void Startup::KeepStoredState() {
   frmMTEs_.AwardInterval = 0;
   frmMTEs_.JudgeNoInterval = 0;
   frmMTEs_.NextDiveInterval = 0;
-}
-
-void Startup::ObtainVersionInfo(const std::string& fName) {
-  TFileVersionInfo FVInfo;
-  FVInfo.SetVerFileName(fName);
-  VersionText = FVInfo.StrVerFileVersion();
 }
 
 void Startup::ReadSettings() {

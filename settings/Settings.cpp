@@ -81,7 +81,8 @@ std::vector<std::string> Settings::Problems() const {
   std::vector<std::string> lines;
   for (const IniDocument::Line& line : document.NotUnderstood(MaxReportedLines, total))
     lines.push_back(name + " line " + std::to_string(line.Number) + ": '" +
-                    Readable(line.Text, MaxShownBytes) + "' is not understood; kept as it stands");
+                    ReadableBytes(line.Text, MaxShownBytes) +
+                    "' is not understood; kept as it stands");
   if (total > lines.size())
     lines.push_back(name + ": ... and " + std::to_string(total - lines.size()) +
                     " more lines not understood; kept as they stand");

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "common/qt/QtString.h"
 #include "reports/qt/LinkStatsChart.h"
 
 namespace telvane {
@@ -24,8 +25,6 @@ constexpr std::array<const char*, 13> Columns = {
 constexpr int NoteColumn = 12;
 constexpr int RefreshDelayMs = 250;
 const QColor WorstColour(200, 30, 30);
-
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "common/qt/QtString.h"
 #include "console/qt/Accessibility.h"
 #include "console/qt/Fonts.h"
 #include "console/qt/Led.h"
@@ -43,10 +44,6 @@ QColor ColourOf(LedColour colour) {
       break;
   }
   return {192, 192, 192};
-}
-
-QString ToQ(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

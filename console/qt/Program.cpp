@@ -1,7 +1,6 @@
 #include "console/qt/Program.h"
 
 #include <QCoreApplication>
-#include <exception>
 
 #include "settings/DataPath.h"
 #include "record/LogFiles.h"
@@ -17,6 +16,7 @@ Program::Program()
   model.TimeSeparatorText = LocaleTimeSeparator();
   model.SetClock(LocalNow);
   model.AttachEngine(frmMTEs_);
+  port_.SetOnWritten([this] { qtTimers_.Wrote(); });
   QObject::connect(&frmMain, &TfrmMain::LanguageChosen, [this](int n) {
     Guarded(model, [&] { startup_.SpTBXLang1Click(n); });
     NoteLanguage("changed to");
@@ -44,22 +44,19 @@ void Program::Start(const std::string& programFile) {
                    [this, port](int n, const QString& device, const QString& reason) {
                      log_.Note(port(n, device) + " lost: " + reason.toStdString());
                    });
+  startup_.ReadProgramFile(programFile);
   NoteStart(programFile);
-  startup_.FormCreate(programFile, PrimaryLanguageId());
+  startup_.FormCreate(PrimaryLanguageId());
   log_.Note(startup_.DataPath.empty() ? "No settings folder: settings are neither read nor saved"
                                       : "Settings file " + startup_.DataPath + SettingsFileName);
   NoteLanguage("at start");
   frmMTEs_.FormCreate();
 }
 
-// The version is read again by start-up; a program file without one is noted as such.
+// A program file without a version is noted as such; start-up reports why.
 void Program::NoteStart(const std::string& programFile) {
-  std::string version = "(version unknown)";
-  try {
-    startup_.ObtainVersionInfo(programFile);
-    version = startup_.VersionText;
-  } catch (const std::exception&) {
-  }
+  const std::string version =
+      startup_.VersionProblem.empty() ? startup_.VersionText : "(version unknown)";
   log_.Note("Telvane " + version + " started: " + programFile);
 }
 

@@ -11,15 +11,13 @@
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
 
+#include "common/qt/QtString.h"
+
 namespace telvane {
 
 namespace {
 
 constexpr int Margin = 4;
-
-QString ToQ(const std::string& line) {
-  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-}
 
 // The trace as read-only multi-line text with no caret or selection of its own; the caret
 // stands at the end, where new lines arrive.

@@ -37,7 +37,6 @@ class Trace : public QWidget {
   int Length() const { return length_; }
   // The line of the view's line numbering `index` (0: the oldest kept).
   QString Line(std::size_t index) const;
-  std::size_t LineCount() const { return lines_.size(); }
 
  signals:
   void clicked();

@@ -53,6 +53,7 @@ int RunEchoTestCommand(int argc, char* argv[]) {
   QtTimerSource qtTimers;
   GuardedTimerSource timers(qtTimers, model);
   QtSerialPort port(PortMap::Load(settingsFile));
+  port.SetOnWritten([&qtTimers] { qtTimers.Wrote(); });
   TfrmMTEs engine(port, timers, model);
   // The window's own values from the settings file, which is only read: a missing file or
   // folder leaves the defaults.

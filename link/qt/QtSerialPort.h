@@ -30,6 +30,8 @@ class QtSerialPort : public QObject, public SerialPort {
   void SetOnData(DataHandler handler) override { onData_ = std::move(handler); }
   void SetOnGone(GoneHandler handler) override { onGone_ = std::move(handler); }
   std::string DeviceName(int number) const override { return map_.Device(number); }
+  // Runs once the bytes of each write are on the device: the timers count from that moment.
+  void SetOnWritten(std::function<void()> handler) { onWritten_ = std::move(handler); }
 
  signals:
   void Opened(int number, const QString& device);
@@ -50,6 +52,7 @@ class QtSerialPort : public QObject, public SerialPort {
   std::string error_;
   DataHandler onData_;
   GoneHandler onGone_;
+  std::function<void()> onWritten_;
 };
 
 }  // namespace telvane

@@ -86,7 +86,8 @@ void RunProgram(const Folders& folders) {
   TfrmMTEs engine{port, clock, window};
   Startup startup{window, engine};
   window.AttachEngine(engine);
-  startup.FormCreate(folders.program.string(), 9);
+  startup.ReadProgramFile(folders.program.string());
+  startup.FormCreate(9);
   engine.FormCreate();
   startup.FormShow();
   startup.FormClose();
