@@ -2,7 +2,10 @@
 # Wire timing of the whole program: the program as main() builds it (telvane-bench-wire drives
 # it through its window under Xvfb) against eleven units of telvane-sim on a pseudo-terminal.
 # Each frame is stamped at the program's write(2) and at the simulator's read(2) (the
-# LD_PRELOAD shim bench/WireStamp). Four runs: accessibility off and on (an AT-SPI bus with a
+# LD_PRELOAD shim bench/WireStamp). In each run a bare writer thread (bench/BareWriter) then
+# writes the same echo frames to the same simulator, sleeping the interval after each write, and
+# is measured the same way: the reference row "echo-bare", and the program's figures against
+# it. Four runs: accessibility off and on (an AT-SPI bus with a
 # listener that reads every text change back), each on an idle machine and with one core kept
 # busy by a second process. Prints min / median / p99 / max gap error and the early gaps, with
 # how busy the machine's processors were during the run and how much time the hypervisor took.
@@ -16,7 +19,7 @@ intervals=("$@")
 runs=${WIRE_RUNS:-off-idle off-busy on-idle on-busy}
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target telvane-sim telvane-bench-wire telvane_wire_stamp >/dev/null
+cmake --build --preset default --target telvane-sim telvane-bench-wire telvane_wire_stamp telvane-bench-bare >/dev/null
 shim=$PWD/build/bench/libtelvane_wire_stamp.so
 work=$(mktemp -d)
 pids=()
@@ -60,6 +63,9 @@ run() {
   else
     env "${environment[@]}" xvfb-run -a -s "-screen 0 1280x800x24" "${program[@]}" >"$work/run/phases.txt"
   fi
+  TELVANE_STAMP_PATH="$device" TELVANE_STAMP_OUT="$work/run/bare-near.txt" LD_PRELOAD="$shim" \
+    build/bench/telvane-bench-bare "$device" "${intervals[@]}" >>"$work/run/phases.txt"
+  cat "$work/run/bare-near.txt" >>"$work/run/near.txt"
   if [ -n "$busy" ]; then kill "$busy"; fi
   kill -TERM "$sim" && wait "$sim" || true
   local machine

@@ -1,5 +1,7 @@
 #include "common/PlainText.h"
 
+#include <array>
+
 #include "common/Text.h"
 
 namespace telvane {
@@ -40,6 +42,15 @@ bool IsControl(std::string_view character) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = Utf8CharacterLength(bytes.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 bool IsPlainText(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     std::size_t length = Utf8CharacterLength(bytes.substr(i));
@@ -49,7 +60,7 @@ bool IsPlainText(std::string_view bytes) {
   return true;
 }
 
-std::string Readable(std::string_view bytes, std::size_t limit) {
+std::string ReadableBytes(std::string_view bytes, std::size_t limit) {
   std::string shown;
   std::size_t i = 0;
   while (i < bytes.size() && i < limit) {
@@ -67,6 +78,69 @@ std::string Readable(std::string_view bytes, std::size_t limit) {
   }
   if (i < bytes.size()) shown += "... (" + std::to_string(bytes.size()) + " bytes)";
   return shown;
+}
+
+namespace {
+
+bool IsControlCode(std::uint32_t code) { return code < 32 || (code >= 127 && code < 160); }
+
+std::string Token(std::uint32_t code) {
+  switch (code) {
+    case 1:
+      return "<SOH>";
+    case 2:
+      return "<STX>";
+    case 4:
+      return "<EOT>";
+    default:
+      return "<0x" + Hex(code, 2) + ">";
+  }
+}
+
+// The code of the well-formed UTF-8 character of `length` bytes at the start of `text` when it
+// is below 256: only those can be a control character or a token's "<".
+std::optional<std::uint32_t> Latin1CodeAt(std::string_view text, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (length == 1) return lead;
+  if (length == 2 && lead < 0xC4)
+    return ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::uint32_t, std::size_t>> ReadableTokenAt(std::string_view text) {
+  static constexpr std::array<std::pair<std::string_view, std::uint32_t>, 3> Named = {
+      {{"<SOH>", 1}, {"<STX>", 2}, {"<EOT>", 4}}};
+  for (const auto& [name, code] : Named)
+    if (text.starts_with(name)) return std::pair{code, name.size()};
+  if (text.size() < 6 || !text.starts_with("<0x") || text[5] != '>') return std::nullopt;
+  auto code = ParseHex(text.substr(3, 2));
+  if (!code) return std::nullopt;
+  return std::pair{static_cast<std::uint32_t>(*code), std::size_t{6}};
+}
+
+std::string Readable(std::string_view line) {
+  std::string out;
+  out.reserve(line.size() + 16);
+  for (std::size_t i = 0; i < line.size();) {
+    const std::string_view rest = line.substr(i);
+    const std::size_t length = Utf8CharacterLength(rest);
+    if (length == 0) {
+      // Not UTF-8: the byte as the ISO 8859-1 character of its value.
+      const auto byte = static_cast<unsigned char>(rest[0]);
+      out += IsControlCode(byte) ? Token(byte) : Latin1ToUtf8(rest.substr(0, 1));
+      ++i;
+      continue;
+    }
+    const auto code = Latin1CodeAt(rest, length);
+    if (code && (IsControlCode(*code) || (*code == '<' && ReadableTokenAt(rest))))
+      out += Token(*code);
+    else
+      out.append(rest.substr(0, length));
+    i += length;
+  }
+  return out;
 }
 
 }  // namespace telvane

@@ -23,6 +23,13 @@ std::string Decimal(int value, int digits) {
   return out;
 }
 
+std::string HoursMinutesSeconds(std::int64_t ms, std::string_view separator) {
+  const std::int64_t seconds = ms / 1000;
+  const std::string sep(separator);
+  return std::to_string(seconds / 3600) + sep + Decimal(static_cast<int>(seconds / 60 % 60), 2) +
+         sep + Decimal(static_cast<int>(seconds % 60), 2);
+}
+
 std::optional<int> ParseHex(std::string_view text) {
   if (text.empty() || text.size() > 7) return std::nullopt;
   int value = 0;

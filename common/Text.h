@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the protocol core: hexadecimal and decimal
 // conversion that never throws, trimming, and the wire code page.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ std::string Hex(unsigned value, int digits);
 
 // Decimal with at least `digits` digits, zeros in front (more when the value needs them).
 std::string Decimal(int value, int digits);
+
+// A duration as hours, minutes and seconds ("1:05:09" with ":" as the separator); hours keep
+// counting past 24 rather than wrapping, part seconds are cut off.
+std::string HoursMinutesSeconds(std::int64_t ms, std::string_view separator);
 
 // The whole text as a hexadecimal number (0-9, A-F, a-f); nothing for empty or other text.
 std::optional<int> ParseHex(std::string_view text);

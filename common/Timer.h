@@ -5,9 +5,11 @@
 //  - Start() on a stopped timer, or another interval for a running one, begins a full interval;
 //  - an interval of 0 (or less) never ticks, even while the timer counts as running;
 //  - Stop() discards the countdown; Running() tells the state at any time;
-//  - the next interval counts from the end of a tick's handler (unless the handler re-timed
-//    or stopped its timer), so a tick that came late, or took long, never pulls the next one
-//    in: what a handler writes is never closer than one interval to what the next tick writes.
+//  - the next interval counts from the moment a tick's handler last wrote to the line, or from
+//    its end when it wrote nothing (unless the handler re-timed or stopped its timer), so a
+//    tick that came late, or took long, never pulls the next one in: what a handler writes is
+//    never closer than one interval to what the next tick writes, and the work a handler does
+//    after its write does not lengthen the gap.
 // Ticks run on the one user-interface thread, between other handlers.
 #include <cstdint>
 #include <functional>

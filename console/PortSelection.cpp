@@ -13,7 +13,7 @@ void MainModel::rgCOMPortsClick(int itemIndex) {
   auto baud = ParseInt(BaudRate);
   if (!baud) {
     // The value comes from a hand-edited file and may be of any length.
-    ReportError("BaudRate setting '" + Readable(BaudRate, 80) +
+    ReportError("BaudRate setting '" + ReadableBytes(BaudRate, 80) +
                 "' is not a whole number: the port selection changed nothing");
     return;
   }

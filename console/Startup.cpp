@@ -27,8 +27,20 @@ Startup::Startup(MainModel& frmMain, TfrmMTEs& frmMTEs) : frmMain_(frmMain), frm
   siLangDispatcher1.SetOnChange([this] { frmMain_.Translated(); });
 }
 
-void Startup::FormCreate(const std::string& programFile, int primaryLanguageId) {
+void Startup::ReadProgramFile(const std::string& programFile) {
   ProgramFolder = FolderOf(programFile);
+  try {
+    TFileVersionInfo FVInfo;
+    FVInfo.SetVerFileName(programFile);
+    VersionText = FVInfo.StrVerFileVersion();
+    VersionProblem.clear();
+  } catch (const std::exception& error) {
+    VersionText.clear();
+    VersionProblem = error.what();
+  }
+}
+
+void Startup::FormCreate(int primaryLanguageId) {
   DataPath = DataPathIn(CommonAppDataFolder());
   if (DataPath.empty()) {
     // Nothing is translated yet, so the box is in English.
@@ -37,10 +49,8 @@ void Startup::FormCreate(const std::string& programFile, int primaryLanguageId) 
     KeepStoredState();
     return;
   }
-  try {
-    ObtainVersionInfo(programFile);
-  } catch (const std::exception& error) {
-    frmMain_.ReportError(error.what());
+  if (!VersionProblem.empty()) {
+    frmMain_.ReportError(VersionProblem);
     KeepStoredState();
     return;
   }
@@ -68,12 +78,6 @@ void Startup::KeepStoredState() {
   frmMTEs_.NextDiveInterval = 0;
 }
 
-void Startup::ObtainVersionInfo(const std::string& fName) {
-  TFileVersionInfo FVInfo;
-  FVInfo.SetVerFileName(fName);
-  VersionText = FVInfo.StrVerFileVersion();
-}
-
 // A value the program cannot use is named once, with what is used instead, so a hand edit
 // that did not take ("260 ; note", a typing slip) does not vanish without a word at close.
 void Startup::ReadSettings() {
@@ -82,7 +86,7 @@ void Startup::ReadSettings() {
     const std::optional<std::string> text = ini.ReadValue(kGeneral, key);
     if (!text) return def;
     if (const std::optional<int> value = ParseSettingInteger(*text)) return *value;
-    frmMain_.Trace(std::string(key) + ": '" + Readable(*text, MaxShownValueBytes) +
+    frmMain_.Trace(std::string(key) + ": '" + ReadableBytes(*text, MaxShownValueBytes) +
                    "' is not a number; " + std::to_string(def) + " is used");
     return def;
   };
@@ -96,7 +100,7 @@ void Startup::ReadSettings() {
   Languages = ini.ReadString(kGeneral, "Languages", kDefaultMask);
   // A mask that enables no language would leave the menu empty and be saved so.
   if (Languages.substr(0, 16).find('1') == std::string::npos) {
-    frmMain_.Trace("Languages: '" + Readable(Languages, MaxShownValueBytes) +
+    frmMain_.Trace("Languages: '" + ReadableBytes(Languages, MaxShownValueBytes) +
                    "' enables no language; " + kDefaultMask + " is used");
     Languages = kDefaultMask;
   }

@@ -20,9 +20,12 @@ class Startup {
   // Registers both windows' translators with the dispatcher.
   Startup(MainModel& frmMain, TfrmMTEs& frmMTEs);
 
-  // `programFile` is the program's own file, full path; `primaryLanguageId` the primary
-  // language identifier of the user's locale in the Windows numbering (9 when unknown).
-  void FormCreate(const std::string& programFile, int primaryLanguageId);
+  // Reads the program's own file (full path) once: its folder and its version, or why the
+  // version could not be read. The program notes the version before start-up runs.
+  void ReadProgramFile(const std::string& programFile);
+  // After ReadProgramFile. `primaryLanguageId` is the primary language identifier of the
+  // user's locale in the Windows numbering (9 when unknown).
+  void FormCreate(int primaryLanguageId);
   void FormShow();
   // Writes the settings back in one save. A failed save is shown as an error box with the
   // system's reason and goes to the error report; the window closes all the same.
@@ -31,7 +34,6 @@ class Startup {
   // Reads the window's values from IniFile, which must be set. The headless echo test reads
   // them this way without the rest of start-up.
   void ReadSettings();
-  void ObtainVersionInfo(const std::string& fName);
   void InitialiseLanguage(int primaryLanguageId);
   // Language item n ("SpTBXLang" + n) was clicked.
   void SpTBXLang1Click(int language);
@@ -43,6 +45,8 @@ class Startup {
   std::string ProgramFolder;
   std::string DataPath;
   std::string VersionText;
+  // Empty when the version was read.
+  std::string VersionProblem;
   std::optional<Settings> IniFile;
   int Language = 0;
   std::string Languages;

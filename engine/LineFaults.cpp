@@ -27,10 +27,9 @@ bool TfrmMTEs::SendFrame(std::string_view frame, std::string_view line) {
     Unsent(frame);
     return false;
   }
+  // The frame first, its line after: the tick's own work stays off the path to the wire.
+  WriteToPort(frame);
   frmMain.TraceFrame(line, frame);
-  AdapterEcho.Wrote(frame);
-  COMPort.Write(frame);
-  Stats.Written(frame);
   return true;
 }
 

@@ -80,7 +80,7 @@ class TfrmMTEs {
   // Writes a frame straight to the port. With no port open the frame is dropped: the first of
   // a stretch without a port goes to the general error report, the rest are counted.
   void WriteToPort(std::string_view frame);
-  // Traces `line` and writes the frame; with no port open it is dropped as by WriteToPort and
+  // Writes the frame, then traces `line`; with no port open it is dropped as by WriteToPort and
   // nothing is traced, since the trace shows what went on the wire. False when dropped.
   bool SendFrame(std::string_view frame, std::string_view line);
   // Says how many more frames met a closed port since the first was reported, and counts

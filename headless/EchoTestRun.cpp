@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Text.h"
 #include "reports/LinkStatsTable.h"
 #include "console/MainModel.h"
 #include "headless/ChoosePort.h"
@@ -17,12 +18,6 @@ constexpr std::size_t TraceLinesKept = 1000;
 // A terminal's one progress line changes every second; a log gets a line every ten.
 constexpr std::int64_t ProgressOnTerminalEveryUs = 1000000;
 constexpr std::int64_t ProgressInLogEveryUs = 10000000;
-
-std::string Clock(std::int64_t ms) {
-  const std::int64_t seconds = ms / 1000;
-  auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
-}
 
 }  // namespace
 
@@ -120,7 +115,8 @@ void EchoTestRun::ShowProgress() {
         (left + static_cast<std::int64_t>(judges) - 1) / static_cast<std::int64_t>(judges);
     const std::int64_t msLeft = left * window_.SpinValue("seEchoInterval") * 106 / 100;
     line = "Echo test: " + std::to_string(options_.Loops - loopsLeft) + " of " +
-           std::to_string(options_.Loops) + " loops, about " + Clock(msLeft) + " left";
+           std::to_string(options_.Loops) + " loops, about " + HoursMinutesSeconds(msLeft, ":") +
+           " left";
   } else {
     line = "Echo test: all " + std::to_string(options_.Loops) +
            " loops sent, waiting a second for late acknowledgements";

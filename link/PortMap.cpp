@@ -44,7 +44,7 @@ constexpr int HighestPort = 50;
 constexpr std::size_t MaxReportedEntries = 20;
 constexpr std::size_t MaxShownBytes = 80;
 
-std::string Shown(std::string_view text) { return "'" + Readable(text, MaxShownBytes) + "'"; }
+std::string Shown(std::string_view text) { return "'" + ReadableBytes(text, MaxShownBytes) + "'"; }
 
 #ifndef _WIN32
 // Why the device at `path` cannot be a serial port; empty when it can be one.

@@ -59,13 +59,7 @@ void TfrmMTEs::DoTime() {
   Loops = frmMain.SpinValue("seLoops");
   const std::int64_t p = static_cast<std::int64_t>(UnitsServed()) * frmMain.EchoInterval() * Loops;
   // P x 1.06 cut toward zero, in integers so no rounding of the factor creeps in.
-  const std::int64_t ms = p * 106 / 100;
-  const std::int64_t seconds = ms / 1000;
-  // Hours keep counting past 24 rather than wrapping.
-  const std::int64_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-  const std::string sep = frmMain.TimeSeparator();
-  auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  frmMain.SetLabel("lblTime", std::to_string(h) + sep + two(m) + sep + two(s));
+  frmMain.SetLabel("lblTime", HoursMinutesSeconds(p * 106 / 100, frmMain.TimeSeparator()));
 }
 
 }  // namespace telvane

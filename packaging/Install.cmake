@@ -18,6 +18,15 @@ endif()
 foreach(program telvane telvane-sim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # A stripped install (the package) also drops the compilers' notes in ".comment", as
+    # Debian's own packages do: strip alone keeps them.
+    if(CMAKE_OBJCOPY AND NOT WIN32)
+      install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+                      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                                      COMMAND_ERROR_IS_FATAL ANY)
+                    endif()")
+    endif()
   endif()
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.md DESTINATION ${TELVANE_GUIDE_DESTINATION})

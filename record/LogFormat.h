@@ -7,9 +7,10 @@
 //   2026-12-12 13:45:00.001 # Port opened: /dev/ttyUSB0
 // Two blanks follow the time of a trace line; " # " that of a note, which records for support
 // what the trace does not show (program start, port events, settings file, language).
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/PlainText.h"
 
 namespace telvane {
 
@@ -28,16 +29,8 @@ struct LocalTime {
 // "2026-12-12 13:45:01.123".
 std::string StampText(const LocalTime& time);
 
-// The trace line (UTF-8) with control characters as "<SOH>", "<STX>", "<EOT>" and "<0xHH>"
-// (codes below 32, 127 and 128 to 159); a "<" that would read as one of these is itself
-// "<0x3C>". Bytes that are not UTF-8 are taken as ISO 8859-1, so the result always is.
-std::string Readable(std::string_view line);
-// The inverse of Readable for every valid UTF-8 line.
-std::string FromReadable(std::string_view text);
-
+// The time, then the line as common/PlainText's Readable writes it.
 std::string LogEntry(const LocalTime& time, std::string_view traceLine);
 std::string LogNote(const LocalTime& time, std::string_view note);
-// The trace line a log entry records; nothing for a note or a line of another form.
-std::optional<std::string> TraceLineOfEntry(std::string_view entry);
 
 }  // namespace telvane

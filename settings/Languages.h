@@ -36,7 +36,6 @@ class LanguageDispatcher {
   // The translator gets the built-in translations of its window and the active language.
   void Register(std::string window, Translator& translator);
 
-  int ActiveLanguage() const { return active_; }
   // Switches every translator; a number equal to the active one or outside 1 to 16 changes
   // nothing. The change hook runs after the switch, so the window can rewrite its captions.
   void SetActiveLanguage(int language);

@@ -105,7 +105,8 @@ std::vector<std::string> Settings::Problems() const {
   std::vector<std::string> lines;
   for (const IniDocument::Line& line : document.NotUnderstood(MaxReportedLines, total))
     lines.push_back(name + " line " + std::to_string(line.Number) + ": '" +
-                    Readable(line.Text, MaxShownBytes) + "' is not understood; kept as it stands");
+                    ReadableBytes(line.Text, MaxShownBytes) +
+                    "' is not understood; kept as it stands");
   if (total > lines.size())
     lines.push_back(name + ": ... and " + std::to_string(total - lines.size()) +
                     " more lines not understood; kept as they stand");
@@ -114,7 +115,7 @@ std::vector<std::string> Settings::Problems() const {
         document.LaterHeaders(section, MaxReportedLines, total);
     for (const IniDocument::Line& line : later)
       lines.push_back(name + " line " + std::to_string(line.Number) + ": '" +
-                      Readable(line.Text, MaxShownBytes) + "' repeats a section; the keys under " +
+                      ReadableBytes(line.Text, MaxShownBytes) + "' repeats a section; the keys under " +
                       "it are not read, only those under its first header");
     if (total > later.size())
       lines.push_back(name + ": ... and " + std::to_string(total - later.size()) +

@@ -5,6 +5,7 @@
 #include <list>
 #include <stdexcept>
 
+#include "common/PlainText.h"
 #include "common/Text.h"
 #include "settings/BuiltInTranslations.h"
 
@@ -13,24 +14,6 @@ namespace telvane {
 namespace {
 
 constexpr std::string_view kWindows[] = {"Main", "MTEs"};
-
-bool ValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80           ? 0
-                : (lead >> 5) == 0x6  ? 1
-                : (lead >> 4) == 0xE  ? 2
-                : (lead >> 3) == 0x1E ? 3
-                                      : -1;
-    if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
-    for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) >> 6) != 0x2)
-        return false;
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return true;
-}
 
 // SimpleIni skips lines it does not understand and reads an unclosed "[" as a section name
 // running into the next lines, so the shape of every line is checked first: a translator's
@@ -76,7 +59,7 @@ ParsedTranslations ParseTranslations(std::string_view text) {
   ParsedTranslations result;
   // Editors on Windows like to start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (!ValidUtf8(text)) {
+  if (!IsUtf8(text)) {
     result.Error = "the text is not UTF-8";
     return result;
   }

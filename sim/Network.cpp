@@ -3,6 +3,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/PlainText.h"
+#include "common/Text.h"
+
 namespace telvane::sim {
 
 Network::Network(TimerSource& timers, NetworkConfig config)
@@ -43,16 +46,10 @@ void Network::Disturb() {
   if (!bytes.empty()) line_.Disturb(bytes);
 }
 
-const Unit& Network::BySerial(std::string_view serial) const {
-  for (const auto& unit : units_)
-    if (unit->Serial() == serial) return *unit;
-  throw std::invalid_argument("no unit with serial code " + std::string(serial));
-}
-
 void Network::Hear(const std::string& packet) {
   auto frame = ReadFrame(packet);
   if (!frame) {
-    line_.Note("rx ignored " + Printable(packet));
+    line_.Note("rx ignored " + Readable(Latin1ToUtf8(packet)));
     return;
   }
   std::string who;

@@ -48,8 +48,6 @@ class Network {
   // Replies waiting for the wire.
   std::size_t Waiting() const { return line_.Waiting(); }
   const std::vector<std::unique_ptr<Unit>>& Units() const { return units_; }
-  // The unit with this serial code; a test asking for one that is not there is a mistake.
-  const Unit& BySerial(std::string_view serial) const;
 
  private:
   void Hear(const std::string& packet);

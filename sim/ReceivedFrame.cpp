@@ -1,5 +1,6 @@
 #include "sim/ReceivedFrame.h"
 
+#include "common/PlainText.h"
 #include "common/Text.h"
 #include "link/Frame.h"
 
@@ -19,18 +20,6 @@ std::optional<std::string> ReadPayload(std::string_view rest) {
 }
 
 }  // namespace
-
-std::string Printable(std::string_view bytes) {
-  std::string text;
-  for (char c : bytes) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F)
-      text += "<" + Hex(code, 2) + ">";
-    else
-      text += c;
-  }
-  return text;
-}
 
 std::optional<ReceivedFrame> ReadFrame(std::string_view packet) {
   // SOH, address field, kind, code, EOT and check character at the very least.
@@ -73,7 +62,7 @@ std::string Describe(const ReceivedFrame& frame) {
     line += " " + frame.payload.substr(0, 6) + " \"" + frame.payload.substr(6) + "\"";
   else if (!frame.payload.empty())
     line += " " + frame.payload;
-  return Latin1ToUtf8(Printable(line));
+  return Readable(Latin1ToUtf8(line));
 }
 
 }  // namespace telvane::sim

@@ -27,7 +27,5 @@ std::optional<ReceivedFrame> ReadFrame(std::string_view packet);
 // The frame as one readable line for the monitor: address field, kind, code, then the layout
 // code and quoted text of a show-text frame or the payload of any other.
 std::string Describe(const ReceivedFrame& frame);
-// Control characters as <hh>, so a monitor line stays one line whatever the bytes were.
-std::string Printable(std::string_view bytes);
 
 }  // namespace telvane::sim

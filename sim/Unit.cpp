@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/PlainText.h"
 #include "common/Text.h"
 #include "sim/Replies.h"
 
@@ -83,7 +84,7 @@ std::string Unit::DisplaySummary() const {
   std::string shown;
   for (const auto& line : display_)
     shown += (shown.empty() ? "" : " | ") + line.layout + " \"" + line.text + "\"";
-  return Label() + " shows " + Latin1ToUtf8(Printable(shown));
+  return Label() + " shows " + Readable(Latin1ToUtf8(shown));
 }
 
 std::string Unit::Hear(const ReceivedFrame& frame) {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/qt/QtString.h"
 #include "check/ExpectedUnits.h"
 #include "check/qt/CheckDescription.h"
 #include "console/MainModel.h"
@@ -22,8 +23,6 @@
 namespace telvane {
 
 namespace {
-
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 QDoubleSpinBox* Limit(double max, int decimals) {
   auto* box = new QDoubleSpinBox;

@@ -3,9 +3,9 @@
 // returned, so the rules of common/Timer.h hold exactly. A raw QTimer restarts its countdown
 // on start() or setInterval() with the same value, spins at interval 0, and a periodic timer
 // cuts a gap short after a late tick to catch up; none of that reaches the engine.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 
 #include "common/Timer.h"
 
@@ -13,7 +13,11 @@ namespace telvane {
 
 class QtTimer : public Timer {
  public:
-  explicit QtTimer(int intervalMs);
+  using Clock = std::chrono::steady_clock;
+
+  // `lastWrite`, when given, is where the line's adapter keeps the moment it last wrote: a tick
+  // that wrote counts its next interval from there.
+  explicit QtTimer(int intervalMs, const Clock::time_point* lastWrite = nullptr);
 
   void SetOnTimer(Handler handler) override { handler_ = std::move(handler); }
   void SetInterval(int ms) override;
@@ -23,11 +27,12 @@ class QtTimer : public Timer {
   bool Running() const override { return running_; }
 
  private:
-  void Arm(int ms);
+  void Arm(Clock::time_point from);
   void Fired();
 
   QTimer timer_;
-  QElapsedTimer since_;
+  Clock::time_point since_;
+  const Clock::time_point* lastWrite_;
   // Counts the arms, so a tick can tell whether its handler re-timed the timer.
   unsigned arms_ = 0;
   int interval_;
@@ -37,13 +42,21 @@ class QtTimer : public Timer {
 
 class QtTimerSource : public TimerSource {
  public:
-  QtTimerSource() { since_.start(); }
-  std::unique_ptr<Timer> CreateTimer(int intervalMs) override { return std::make_unique<QtTimer>(intervalMs); }
-  std::int64_t NowUs() const override { return since_.nsecsElapsed() / 1000; }
+  QtTimerSource() : start_(QtTimer::Clock::now()) {}
+  std::unique_ptr<Timer> CreateTimer(int intervalMs) override {
+    return std::make_unique<QtTimer>(intervalMs, &lastWrite_);
+  }
+  // Monotonic wherever the platform has such a clock, which every supported one does.
+  std::int64_t NowUs() const override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(QtTimer::Clock::now() - start_)
+        .count();
+  }
+  // The line's adapter has just handed bytes to the device.
+  void Wrote() { lastWrite_ = QtTimer::Clock::now(); }
 
  private:
-  // Monotonic wherever the platform has such a clock, which every supported one does.
-  QElapsedTimer since_;
+  QtTimer::Clock::time_point start_;
+  QtTimer::Clock::time_point lastWrite_{};
 };
 
 }  // namespace telvane

@@ -5,13 +5,12 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "common/qt/QtString.h"
 #include "console/FrameBytes.h"
 
 namespace telvane {
 
 namespace {
-
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 // The caption key of each field name the frame description uses.
 const char* FieldKey(const std::string& name) {

@@ -18,7 +18,6 @@ class HelpWindow : public QWidget {
 
   // Empty when the guide was read and shown; otherwise why it could not be.
   QString ShowGuide(const QString& markdownPath);
-  QTextBrowser* Browser() const { return browser_; }
 
  private:
   void Follow(const QUrl& link);

@@ -13,7 +13,6 @@ class Led : public QAbstractButton {
   explicit Led(QWidget* parent = nullptr);
 
   void SetColour(QColor colour);
-  QColor Colour() const { return colour_; }
   QSize sizeHint() const override { return {16, 17}; }
 
  protected:

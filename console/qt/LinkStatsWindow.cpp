@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/qt/QtString.h"
 #include "reports/qt/LinkStatsChart.h"
 
 namespace telvane {
@@ -26,8 +27,6 @@ constexpr std::array<const char*, 13> Columns = {
 constexpr int NoteColumn = 12;
 constexpr int RefreshDelayMs = 250;
 const QColor WorstColour(200, 30, 30);
-
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 // A long heading on as many lines as it takes, each of fewer than LongHeading characters where
 // its words allow, so that a column is not much wider than its figures in any language. The

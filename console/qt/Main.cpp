@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QToolBar>
 
+#include "common/qt/QtString.h"
 #include "console/qt/Accessibility.h"
 #include "console/qt/Announcement.h"
 #include "console/qt/Fonts.h"
@@ -42,10 +43,6 @@ QColor ColourOf(LedColour colour) {
       break;
   }
   return {192, 192, 192};
-}
-
-QString ToQ(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The indicator whose description a label's text is part of: "Awd3" is judge 3's award,

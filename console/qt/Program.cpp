@@ -1,7 +1,6 @@
 #include "console/qt/Program.h"
 
 #include <QCoreApplication>
-#include <exception>
 
 #include "settings/DataPath.h"
 #include "record/LogFiles.h"
@@ -20,6 +19,7 @@ Program::Program()
   model.SetClock(LocalNow);
   model.AttachEngine(frmMTEs_);
   model.AttachTimers(timers_);
+  port_.SetOnWritten([this] { qtTimers_.Wrote(); });
   QObject::connect(&frmMain, &TfrmMain::LanguageChosen, [this](int n) {
     Guarded(model, [&] { startup_.SpTBXLang1Click(n); });
     UseQtTranslations(startup_.Language);
@@ -48,8 +48,9 @@ void Program::Start(const std::string& programFile) {
                    [this, port](int n, const QString& device, const QString& reason) {
                      log_.Note(port(n, device) + " lost: " + reason.toStdString());
                    });
+  startup_.ReadProgramFile(programFile);
   NoteStart(programFile);
-  startup_.FormCreate(programFile, PrimaryLanguageId());
+  startup_.FormCreate(PrimaryLanguageId());
   for (const std::string& problem : port_.Map().Problems()) model.Trace(problem);
   log_.Note(startup_.DataPath.empty() ? "No settings folder: settings are neither read nor saved"
                                       : "Settings file " + startup_.DataPath + SettingsFileName);
@@ -64,14 +65,10 @@ void Program::Start(const std::string& programFile) {
   portWatch_.Start();
 }
 
-// The version is read again by start-up; a program file without one is noted as such.
+// A program file without a version is noted as such; start-up reports why.
 void Program::NoteStart(const std::string& programFile) {
-  std::string version = "(version unknown)";
-  try {
-    startup_.ObtainVersionInfo(programFile);
-    version = startup_.VersionText;
-  } catch (const std::exception&) {
-  }
+  const std::string version =
+      startup_.VersionProblem.empty() ? startup_.VersionText : "(version unknown)";
   log_.Note("Telvane " + version + " started: " + programFile);
 }
 

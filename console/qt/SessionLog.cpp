@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "common/qt/QtString.h"
 #include "record/LogFiles.h"
 #include "console/qt/Locale.h"
 
@@ -19,8 +20,6 @@ namespace {
 // Runs starting within the same second get "-2", "-3", ...; beyond this many, something else
 // is wrong with the folder.
 constexpr int MaxAttempts = 100;
-
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 // A log whose folder was removed while it is open is still written on POSIX systems, into a
 // file nobody can reach any more.

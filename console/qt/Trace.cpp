@@ -13,15 +13,13 @@
 
 #include "console/qt/TraceAccessible.h"
 
+#include "common/qt/QtString.h"
+
 namespace telvane {
 
 namespace {
 
 constexpr int Margin = 4;
-
-QString ToQ(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // UTF-16 position of a byte position of a UTF-8 text.
 int Utf16At(const std::string& text, std::size_t byte) {

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "common/qt/QtString.h"
 #include "console/FrameBytes.h"
 #include "console/qt/FrameView.h"
 #include "console/qt/Main.h"
@@ -19,14 +20,6 @@
 #include "console/qt/TraceFindBar.h"
 
 namespace telvane {
-
-namespace {
-
-QString ToQ(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 QString TfrmMain::TextOf(const char* key) const { return ToQ(model_.siLangRT1.Text(key)); }
 

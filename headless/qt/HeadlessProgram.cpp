@@ -10,6 +10,7 @@ HeadlessProgram::HeadlessProgram()
     : settingsFile(SettingsFilePath()), port(PortMap::Load(settingsFile)) {
   // Without a trace, what the "Ports" section gets wrong goes to standard error.
   for (const std::string& problem : port.Map().Problems()) std::cerr << "telvane: " << problem << std::endl;
+  port.SetOnWritten([this] { qtTimers.Wrote(); });
   model.ShowStartState();
   if (!settingsFile.empty()) {
     startup.IniFile.emplace(settingsFile);

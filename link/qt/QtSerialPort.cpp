@@ -170,6 +170,7 @@ bool QtSerialPort::TryReopen() {
 void QtSerialPort::Write(std::string_view bytes) {
   port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
   port_.flush();
+  if (onWritten_) onWritten_();
 }
 
 void QtSerialPort::FlushInput() { port_.clear(QSerialPort::Input); }

@@ -50,6 +50,9 @@ class QtSerialPort : public QObject, public SerialPort {
   // minutes after the loss it is forgotten.
   bool TryReopen();
 
+  // Runs once the bytes of each write are on the device: the timers count from that moment.
+  void SetOnWritten(std::function<void()> handler) { onWritten_ = std::move(handler); }
+
  signals:
   void Opened(int number, const QString& device);
   void Closed(int number, const QString& device);
@@ -84,6 +87,7 @@ class QtSerialPort : public QObject, public SerialPort {
   std::optional<LostAdapter> lost_;
   DataHandler onData_;
   GoneHandler onGone_;
+  std::function<void()> onWritten_;
 };
 
 }  // namespace telvane

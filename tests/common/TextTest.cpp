@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace telvane {
 namespace {
 
@@ -40,6 +42,21 @@ TEST(TextTest, WireCodePageIsLatin1WithQuestionMarkForTheRest) {
   std::string all;
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(all)), all);
+}
+
+// The echo test's duration on the window and on a terminal: minutes and seconds on two digits,
+// hours never wrapping at a day, part seconds cut off.
+TEST(TextTest, DurationIsHoursThenMinutesAndSecondsOnTwoDigits) {
+  const std::tuple<std::int64_t, const char*, std::string> cases[] = {
+      {0, ":", "0:00:00"},
+      {999, ":", "0:00:00"},
+      {61000, ":", "0:01:01"},
+      {3599999, ".", "0.59.59"},
+      {3600000, ":", "1:00:00"},
+      {(25 * 3600 + 9 * 60 + 5) * 1000LL + 500, ":", "25:09:05"},
+  };
+  for (const auto& [ms, separator, shown] : cases)
+    EXPECT_EQ(HoursMinutesSeconds(ms, separator), shown) << ms;
 }
 
 }  // namespace

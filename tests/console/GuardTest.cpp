@@ -9,6 +9,7 @@
 #include "console/MainModel.h"
 #include "engine/MTEs.h"
 #include "link/Commands.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/MemoryPort.h"
 #include "tests/support/Replies.h"
 #include "tests/support/VirtualClock.h"
@@ -103,17 +104,7 @@ class FailureTest : public ::testing::Test {
   Lines Traced(std::size_t from) const {
     return {failing.mmo1.begin() + static_cast<std::ptrdiff_t>(from), failing.mmo1.end()};
   }
-  void ExpectAtRest() const {
-    for (const StringList* list :
-         {&guarded.SendList, &guarded.PendingList, &guarded.FindList, &guarded.MACQueryList})
-      EXPECT_TRUE(list->Empty());
-    for (const Timer* timer :
-         {guarded.ScanTimer.get(), guarded.MACTimer.get(), guarded.EchoTimer.get()})
-      EXPECT_FALSE(timer->Running());
-    EXPECT_FALSE(guarded.Scanning || guarded.PollingAwards || guarded.DisplayingAwards ||
-                 guarded.EchoRunning);
-    EXPECT_EQ(failing.ScreenCursor, Cursor::Normal);
-  }
+  void ExpectAtRest() const { ExpectLineAtRest(guarded, failing); }
 
   VirtualClock clock;
   MemoryPort line{&clock};

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include "console/HelpTarget.h"
 
@@ -20,7 +22,12 @@ class HelpTargetTest : public ::testing::Test {
   }
   std::string Target() { return HelpTarget((root_ / "bin").string() + "/"); }
 
-  fs::path root_ = fs::path(::testing::TempDir()) / "HelpTargetTest";
+  // A folder of this test's own: tests run side by side (ctest -j, other builds on the same
+  // machine), and one test's clean-up must not pull the folder from under another.
+  fs::path root_ = fs::path(::testing::TempDir()) /
+                   ("HelpTargetTest-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "-" + std::to_string(std::random_device{}()));
 };
 
 TEST_F(HelpTargetTest, HelpProgramFirstThenTheGuideBesideTheProgramThenTheInstalledGuide) {

@@ -101,7 +101,8 @@ class StartupTest : public ::testing::Test {
   }
   // FormCreate of both windows, main window first, then the window is shown.
   void Start(int primaryLanguageId = 9) {
-    startup.FormCreate(programFile_.string(), primaryLanguageId);
+    startup.ReadProgramFile(programFile_.string());
+    startup.FormCreate(primaryLanguageId);
     engine.FormCreate();
     startup.FormShow();
   }
@@ -148,7 +149,7 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndTheLocaleAndCloseWritesAllEightK
   EXPECT_EQ(window.LEDs[0], LedColour::Silver);
   EXPECT_EQ(window.LangEnabled, Mask("1001000000110100"));
   EXPECT_EQ(window.LangChecked, (std::array<bool, 16>{}));
-  EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), Russian);
+  EXPECT_EQ(window.siLangRT1.Language(), Russian);
   EXPECT_EQ(window.siLangRT1.Text("SpTBXExit"), "Выход");
   EXPECT_FALSE(fs::exists(dataFolder_ / "Telvane.ini"));
 
@@ -163,7 +164,7 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndTheLocaleAndCloseWritesAllEightK
 TEST_F(StartupTest, LocaleLanguageIgnoresTheMaskAndAFrenchLocaleGivesEnglish) {
   Start(10);
   EXPECT_EQ(startup.Language, Spanish);
-  EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), Spanish);
+  EXPECT_EQ(window.siLangRT1.Language(), Spanish);
   EXPECT_FALSE(window.LangEnabled[Spanish - 1]);
   EXPECT_EQ(window.Text("IDS_10"), "Este es un error crítico.");
 
@@ -187,7 +188,7 @@ TEST_F(StartupTest, StoredValuesAreBroughtIntoRangeAndSavedSo) {
   EXPECT_EQ(window.LangEnabled, Mask("1000000000000000"));
   // Hungarian is checked and active although the mask disables its item.
   EXPECT_EQ(window.LangChecked, Mask("0000000000000001"));
-  EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), Hungarian);
+  EXPECT_EQ(window.siLangRT1.Language(), Hungarian);
 
   startup.FormClose();
   EXPECT_EQ(Lines(IniText()), (std::vector<std::string>{
@@ -256,7 +257,7 @@ TEST_F(StartupTest, HandEditedValuesWorkOrSayWhy) {
 TEST_F(StartupTest, LanguageOutsideTheListKeepsEnglishAndIsWrittenBackUnchanged) {
   WriteData("Telvane.ini", "[General]\nLanguage=17\n");
   Start(25);
-  EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), English);
+  EXPECT_EQ(window.siLangRT1.Language(), English);
   EXPECT_EQ(window.LangChecked, (std::array<bool, 16>{}));
   startup.FormClose();
   EXPECT_EQ(Lines(IniText())[1], "Language=17");
@@ -307,7 +308,8 @@ TEST_F(StartupTest, BrokenHeaderIsNamedInTheTraceItsKeysAreNotUsedAndTheFileNeve
     TfrmMTEs engine2{port, clock, window2};
     Startup startup2{window2, engine2};
     window2.AttachEngine(engine2);
-    startup2.FormCreate(programFile_.string(), 9);
+    startup2.ReadProgramFile(programFile_.string());
+    startup2.FormCreate(9);
     engine2.FormCreate();
     startup2.FormShow();
     startup2.FormClose();
@@ -317,7 +319,8 @@ TEST_F(StartupTest, BrokenHeaderIsNamedInTheTraceItsKeysAreNotUsedAndTheFileNeve
 
 TEST_F(StartupTest, MissingCommonFolderStopsTheStartWithTheStoredTexts) {
   SetCommonAppData((root_ / "absent").string());
-  startup.FormCreate(programFile_.string(), 25);
+  startup.ReadProgramFile(programFile_.string());
+  startup.FormCreate(25);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].kind, MessageKind::Error);
   EXPECT_EQ(messages[0].text,
@@ -332,7 +335,7 @@ TEST_F(StartupTest, MissingCommonFolderStopsTheStartWithTheStoredTexts) {
   EXPECT_EQ(window.Label("lblTime"), "lblTime");
   EXPECT_EQ(window.LangEnabled, Mask("1111111111110111"));
   EXPECT_EQ(window.LangChecked, (std::array<bool, 16>{}));
-  EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), English);
+  EXPECT_EQ(window.siLangRT1.Language(), English);
   EXPECT_EQ(window.BaudRate, "");
 
   engine.FormCreate();
@@ -351,7 +354,8 @@ TEST_F(StartupTest, VersionWithoutTranslationTableIsReportedAndStopsTheStart) {
   GTEST_SKIP() << "needs a program whose version resource has no translation table";
 #endif
   WriteProgram(false);
-  startup.FormCreate(programFile_.string(), 25);
+  startup.ReadProgramFile(programFile_.string());
+  startup.FormCreate(25);
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(window.mmo1.size(), 1u);
   EXPECT_EQ(window.mmo1[0].rfind("*** Error #", 0), 0u) << window.mmo1[0];
@@ -359,7 +363,7 @@ TEST_F(StartupTest, VersionWithoutTranslationTableIsReportedAndStopsTheStart) {
   EXPECT_EQ(startup.ProgramFolder, FolderText(root_));
   EXPECT_EQ(startup.DataPath, FolderText(dataFolder_));
   EXPECT_FALSE(startup.IniFile.has_value());
-  EXPECT_EQ(startup.siLangDispatcher1.ActiveLanguage(), English);
+  EXPECT_EQ(window.siLangRT1.Language(), English);
 }
 
 TEST_F(StartupTest, LanguageItemSwitchesCaptionsAndTextsLiveAndLeavesTheUntranslatedAlone) {

@@ -27,17 +27,6 @@ class LineFaultsTest : public EngineFixture {
     for (int n = 1; n <= units; ++n) Receive(Ack(UnitAddress(n)));
     clock.RunUntilIdle(200);
   }
-  void ExpectLineAtRest() const {
-    for (const StringList* list :
-         {&engine.SendList, &engine.PendingList, &engine.FindList, &engine.MACQueryList})
-      EXPECT_TRUE(list->Empty());
-    for (const Timer* timer :
-         {engine.ScanTimer.get(), engine.MACTimer.get(), engine.EchoTimer.get()})
-      EXPECT_FALSE(timer->Running());
-    EXPECT_FALSE(engine.Scanning || engine.PollingAwards || engine.DisplayingAwards ||
-                 engine.EchoRunning);
-    EXPECT_EQ(window.ScreenCursor, Cursor::Normal);
-  }
   using EngineFixture::clock;
   using EngineFixture::engine;
   using EngineFixture::port;
@@ -105,7 +94,7 @@ TEST_P(DeviceLostTest, EndsWhateverRunsInOneLineAndNothingOfItReachesAnotherPort
   Lines told{"*** Serial port COM3 lost: Input/output error"};
   if (GetParam().ended) told.push_back(GetParam().ended);
   EXPECT_EQ(TraceFrom(from), told);
-  ExpectLineAtRest();
+  ExpectLineAtRest(engine, window);
   EXPECT_FALSE(window.FindMTEsEnabled);
   EXPECT_EQ(engine.MACList.Entries(), units) << "the registered units stay";
 

@@ -53,9 +53,10 @@ TEST_F(SchedulerTest, EachFrameIsTracedByTheFirstRowItMatches) {
   }
 }
 
-// The one thread stalls twice: between two ticks (a tick comes late) and inside a tick before
-// its write (the frame leaves late). Either way the next frame of the same timer still waits a
-// whole interval after the late one; nothing catches up. Both timers that drain SendList.
+// The one thread stalls twice: between two ticks (a tick comes late) and inside a tick after
+// its write (its trace line takes long). The next frame of the same timer waits a whole
+// interval after the one before, never less, so nothing catches up; and the work after a
+// write does not push the next frame back. Both timers that drain SendList.
 TEST_F(SchedulerTest, NoFrameLeavesSoonerThanTheIntervalAfterTheLastEvenAfterAStall) {
   for (Timer* timer : {engine.ScanTimer.get(), engine.EchoTimer.get()}) {
     SCOPED_TRACE(timer == engine.ScanTimer.get() ? "scan timer" : "echo timer");
@@ -78,9 +79,10 @@ TEST_F(SchedulerTest, NoFrameLeavesSoonerThanTheIntervalAfterTheLastEvenAfterASt
     timer->Stop();
     std::vector<std::int64_t> times;
     for (const Written& write : WritesFrom(written)) times.push_back(write.time - start);
-    // Due at 450, the third tick runs after the stall that ends at 520; the fifth writes
-    // 70 ms after its tick at 820.
-    EXPECT_EQ(times, (std::vector<std::int64_t>{150, 300, 520, 670, 890, 1040, 1190, 1340}));
+    // Due at 450, the third tick runs after the stall that ends at 520; the fifth writes at
+    // its tick, 820, and only then spends 70 ms on its trace line: the sixth still comes one
+    // interval after that write, at 970, neither sooner nor pushed back by the trace.
+    EXPECT_EQ(times, (std::vector<std::int64_t>{150, 300, 520, 670, 820, 970, 1120, 1270}));
     window.SetOnChange(nullptr);
   }
 }

@@ -92,7 +92,8 @@ OwnedValues RunProgram(const Folders& folders) {
   TfrmMTEs engine{port, clock, window};
   Startup startup{window, engine};
   window.AttachEngine(engine);
-  startup.FormCreate(folders.program.string(), 9);
+  startup.ReadProgramFile(folders.program.string());
+  startup.FormCreate(9);
   engine.FormCreate();
   startup.FormShow();
   startup.FormClose();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/PlainText.h"
 #include "common/Translator.h"
 #include "settings/TranslationFile.h"
 
@@ -20,24 +21,6 @@ namespace {
   std::abort();
 }
 
-// Lead bytes and continuation bytes in their places; overlong forms are not looked for.
-bool ValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t extra = lead < 0x80           ? 0
-                              : (lead >> 5) == 0x6  ? 1
-                              : (lead >> 4) == 0xE  ? 2
-                              : (lead >> 3) == 0x1E ? 3
-                                                    : 4;
-    if (extra == 4 || text.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 void CheckEntry(const TranslationEntry& entry) {
   const std::string where =
       "[" + entry.Window + "." + std::to_string(entry.Language) + "] " + entry.Key;
@@ -46,7 +29,7 @@ void CheckEntry(const TranslationEntry& entry) {
     Fail("entry for no language: " + where);
   if (entry.Key.empty()) Fail("entry without key: " + where);
   for (const std::string& text : {entry.Key, entry.Text}) {
-    if (!ValidUtf8(text)) Fail("entry not UTF-8: " + where);
+    if (!IsUtf8(text)) Fail("entry not UTF-8: " + where);
     if (text.find_first_of("\r\n") != std::string::npos) Fail("entry over two lines: " + where);
   }
 }

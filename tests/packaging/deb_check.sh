@@ -3,7 +3,7 @@
 #   deb_check.sh build    CPACK BUILD_DIR WORK       make the package into WORK (fixture setup)
 #   deb_check.sh clean    WORK                       remove WORK (fixture cleanup)
 #   deb_check.sh CHECK    WORK SOURCE_DIR VERSION    one check of the package in WORK
-# CHECK is one of: contents, control, maintainer-scripts, manuals, desktop-metadata.
+# CHECK is one of: contents, control, maintainer-scripts, manuals, desktop-metadata, hardening.
 set -euo pipefail
 
 failures=0
@@ -174,6 +174,29 @@ manuals() {
   grep -qF 'TELVANE_COMMON_APPDATA' <<<"$text" || fail "telvane.1 does not name TELVANE_COMMON_APPDATA"
 }
 
+# Both programs parse bytes off a wire and files an operator may be handed: they carry the
+# distribution's hardening (what hardening-check looks for) and no section a package should
+# not ship.
+hardening() {
+  local path program headers dynamic symbols
+  for path in usr/bin/telvane usr/bin/telvane-sim; do
+    program=$root/$path
+    headers=$(readelf -hlSW "$program")
+    dynamic=$(readelf -dW "$program")
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -q "Type: *DYN" <<<"$headers" || fail "/$path is not position independent"
+    grep -q "GNU_RELRO" <<<"$headers" || fail "/$path has no read-only relocations"
+    grep -Eq "\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW" <<<"$dynamic" || fail "/$path is not bound at start"
+    grep -q " __stack_chk_fail" <<<"$symbols" || fail "/$path has no stack protector"
+    # telvane-sim makes no library call whose bounds are known only at run time, so the
+    # compiler has nothing to fortify there; the program has many.
+    if [ "$path" = usr/bin/telvane ]; then
+      grep -Eq " __[a-z0-9_]+_chk(@|$)" <<<"$symbols" || fail "/$path calls no fortified function"
+    fi
+    ! grep -q " \.comment " <<<"$headers" || fail "/$path still has a .comment section"
+  done
+}
+
 # The desktop entry and the AppStream metadata as installed, through their own validators;
 # the metadata's newest release is this version.
 desktop_metadata() {
@@ -194,5 +217,6 @@ case $1 in
   maintainer-scripts) package "$2"; maintainer_scripts; finish ;;
   manuals) package "$2"; manuals; finish ;;
   desktop-metadata) package "$2"; desktop_metadata "$4"; finish ;;
+  hardening) package "$2"; hardening; finish ;;
   *) echo "unknown check $1" >&2; exit 2 ;;
 esac

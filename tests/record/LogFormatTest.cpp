@@ -6,6 +6,7 @@
 
 #include "common/Text.h"
 #include "record/LogFormat.h"
+#include "tests/support/LogEntries.h"
 
 namespace telvane::testing {
 namespace {

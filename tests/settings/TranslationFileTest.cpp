@@ -39,6 +39,9 @@ TEST(TranslationFileTest, MalformedTextsAreRejectedWhole) {
       "[Main.17]\nSpTBXExit = Quitter\n",                          // no such language
       "[Main]\nSpTBXExit = Quitter\n",                             // no language
       "[Main.3]\nSpTBXExit = Quitter \xE9\n",                      // ISO 8859-1, not UTF-8
+      "[Main.3]\nSpTBXExit = Quitter \xC0\xBA\n",                  // ":" in an overlong form
+      "[Main.3]\nSpTBXExit = Quitter \xED\xA0\x80\n",              // a UTF-16 surrogate
+      "[Main.3]\nSpTBXExit = Quitter \xF4\x90\x80\x80\n",          // past U+10FFFF
   };
   for (const char* text : cases) {
     ParsedTranslations parsed = ParseTranslations(text);
@@ -123,7 +126,7 @@ TEST(LanguageDispatcherTest, ChangeRequestIgnoresTheActiveAndUnknownNumbers) {
   dispatcher.SetOnChange([&] { ++changes; });
   for (int language : {1, 0, 17, -1}) dispatcher.SetActiveLanguage(language);
   EXPECT_EQ(changes, 0);
-  EXPECT_EQ(dispatcher.ActiveLanguage(), English);
+  EXPECT_EQ(main.Language(), English);
   dispatcher.SetActiveLanguage(Norwegian);
   dispatcher.SetActiveLanguage(Norwegian);
   EXPECT_EQ(changes, 1);

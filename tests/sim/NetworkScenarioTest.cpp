@@ -2,6 +2,7 @@
 // time: what an operator does at a competition, end to end, with no terminal and no clock.
 #include <gtest/gtest.h>
 
+#include "tests/sim/NetworkUnits.h"
 #include "tests/sim/SimBench.h"
 
 namespace telvane::testing {
@@ -70,9 +71,9 @@ TEST(NetworkScenario, ResetNumbersUnitsInSerialCodeOrderNotInReplyOrder) {
   ASSERT_GE(r, 0);
   EXPECT_LT(r, b);
   EXPECT_LT(b, k);
-  EXPECT_EQ(bench.network.BySerial("B3X9").Number(), 1);
-  EXPECT_EQ(bench.network.BySerial("K7P2").Number(), 2);
-  EXPECT_EQ(bench.network.BySerial("R5D1").Number(), 3);
+  EXPECT_EQ(UnitBySerial(bench.network, "B3X9").Number(), 1);
+  EXPECT_EQ(UnitBySerial(bench.network, "K7P2").Number(), 2);
+  EXPECT_EQ(UnitBySerial(bench.network, "R5D1").Number(), 3);
   EXPECT_GE(bench.TracePos("End of MTE Scan", bench.TracePos("Start of MTE Reset")), 0);
   EXPECT_TRUE(bench.engine.PendingList.Empty());
 }

@@ -6,6 +6,7 @@
 
 #include "link/Commands.h"
 #include "sim/Network.h"
+#include "tests/sim/NetworkUnits.h"
 #include "tests/support/VirtualClock.h"
 
 namespace telvane::testing {
@@ -69,7 +70,7 @@ TEST(SimUnit, SetAddressAcknowledgesFromTheNewAddress) {
   ASSERT_TRUE(wire.clock.RunUntilIdle());
   ASSERT_EQ(wire.replies.size(), 1u);
   EXPECT_EQ(wire.replies[0].substr(1, 2), "07");
-  EXPECT_EQ(wire.network.BySerial("B3X9").Number(), 7);
+  EXPECT_EQ(UnitBySerial(wire.network, "B3X9").Number(), 7);
 }
 
 TEST(SimUnit, DisplaySummaryKeepsOneTextPerLayoutAndClearsWithTheDisplay) {
@@ -80,8 +81,8 @@ TEST(SimUnit, DisplaySummaryKeepsOneTextPerLayoutAndClearsWithTheDisplay) {
   wire.network.Receive(ShowText("0101", '$', "111100", ""));
   wire.network.Receive(ShowText("0101", '$', "111000", "\xE9<\x07>"));
   ASSERT_TRUE(wire.clock.RunUntilIdle());
-  // Latin-1 text comes out as UTF-8, control characters in hexadecimal.
-  EXPECT_EQ(unit.DisplaySummary(), "J1 shows 111000 \"\xC3\xA9<<07>>\" | 111100 \"\"");
+  // Latin-1 text comes out as UTF-8, control characters as the session log writes them.
+  EXPECT_EQ(unit.DisplaySummary(), "J1 shows 111000 \"\xC3\xA9<<0x07>>\" | 111100 \"\"");
   wire.network.Receive(ClearDisplay("0101", '$'));
   ASSERT_TRUE(wire.clock.RunUntilIdle());
   EXPECT_EQ(unit.DisplaySummary(), "J1 shows nothing");

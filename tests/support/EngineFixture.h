@@ -19,6 +19,19 @@ struct Message {
   std::string detail;
 };
 
+// Nothing queued, no timer that feeds the line running, no phase on, the normal cursor: where
+// the line must be after any fault has been handled.
+inline void ExpectLineAtRest(const TfrmMTEs& engine, const MainModel& window) {
+  for (const StringList* list :
+       {&engine.SendList, &engine.PendingList, &engine.FindList, &engine.MACQueryList})
+    EXPECT_TRUE(list->Empty());
+  for (const Timer* timer : {engine.ScanTimer.get(), engine.MACTimer.get(), engine.EchoTimer.get()})
+    EXPECT_FALSE(timer->Running());
+  EXPECT_FALSE(engine.Scanning || engine.PollingAwards || engine.DisplayingAwards ||
+               engine.EchoRunning);
+  EXPECT_EQ(window.ScreenCursor, Cursor::Normal);
+}
+
 class EngineFixture : public ::testing::Test {
  protected:
   explicit EngineFixture(std::set<int> ports = {3}) {

@@ -21,6 +21,7 @@ void MemoryPort::Write(std::string_view bytes) {
   // The engine promises to write only while the port is open.
   if (!open_) throw std::logic_error("write to a closed port");
   writes.push_back({clock_ ? clock_->Now() : 0, std::string(bytes)});
+  if (clock_) clock_->Wrote();
 }
 
 void MemoryPort::Receive(std::string_view bytes) const {

@@ -22,7 +22,8 @@ struct Written {
 
 class MemoryPort : public SerialPort {
  public:
-  explicit MemoryPort(const VirtualClock* clock = nullptr) : clock_(clock) {}
+  // With a clock, each write is stamped with its time and told to the clock's timers.
+  explicit MemoryPort(VirtualClock* clock = nullptr) : clock_(clock) {}
 
   // A port held open, by us or by another program, cannot be opened again; one with a reason
   // in `unusable` cannot be opened at all, and says why.
@@ -67,7 +68,7 @@ class MemoryPort : public SerialPort {
   std::vector<int> openedAtBaud;
 
  private:
-  const VirtualClock* clock_;
+  VirtualClock* clock_;
   int port_ = 0;
   int baud_ = 0;
   bool open_ = false;

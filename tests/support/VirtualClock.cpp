@@ -33,18 +33,21 @@ class VirtualClock::VirtualTimer : public Timer {
   std::int64_t due = 0;
   std::uint64_t order = 0;
 
-  // As the Qt timer does: the next interval counts from the end of the handler, unless the
-  // handler stopped or re-timed the timer itself.
+  // As the Qt timer does: the next interval counts from the handler's last write, or from its
+  // end when it wrote nothing, unless the handler stopped or re-timed the timer itself.
   void Fire() {
     const std::uint64_t armed = arms_;
+    const std::uint64_t writes = clock_.writes_;
     if (handler_) handler_();
-    if (running_ && arms_ == armed) Arm();
+    if (!running_ || arms_ != armed) return;
+    Arm(clock_.writes_ != writes ? clock_.lastWrite_ : clock_.now_);
   }
 
  private:
-  void Arm() {
+  void Arm() { Arm(clock_.now_); }
+  void Arm(std::int64_t from) {
     ++arms_;
-    due = clock_.now_ + interval_;
+    due = from + interval_;
     order = clock_.Schedule();
   }
 

@@ -28,6 +28,12 @@ class VirtualClock : public TimerSource {
   std::int64_t NextDue() const;
   // Time that passes inside the running handler: the one thread is busy for `ms`.
   void Spend(std::int64_t ms) { now_ += ms; }
+  // The line took bytes now (the in-memory port tells): a tick that wrote counts its next
+  // interval from its last write.
+  void Wrote() {
+    lastWrite_ = now_;
+    ++writes_;
+  }
 
  private:
   class VirtualTimer;
@@ -36,6 +42,8 @@ class VirtualClock : public TimerSource {
   VirtualTimer* Earliest() const;
 
   std::int64_t now_ = 0;
+  std::int64_t lastWrite_ = 0;
+  std::uint64_t writes_ = 0;
   std::uint64_t sequence_ = 0;
   std::vector<VirtualTimer*> timers_;
 };

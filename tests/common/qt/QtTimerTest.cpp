@@ -11,18 +11,19 @@
 namespace telvane::testing {
 namespace {
 
+// Keeps the one thread busy, as a long paint would.
+void BusyFor(int ms) {
+  QElapsedTimer busy;
+  busy.start();
+  while (busy.elapsed() < ms) {
+  }
+}
+
 class QtTimerTest : public ::testing::Test {
  protected:
   QtTimerTest() {
     timer.SetOnTimer([this] { ticks.push_back(clock.nsecsElapsed() / 1e6); });
     clock.start();
-  }
-  // Keeps the one thread busy, as a long paint would.
-  static void BusyFor(int ms) {
-    QElapsedTimer busy;
-    busy.start();
-    while (busy.elapsed() < ms) {
-    }
   }
   // Runs `action` `atMs` milliseconds from now.
   void At(int atMs, std::function<void()> action) {
@@ -37,15 +38,25 @@ class QtTimerTest : public ::testing::Test {
   std::vector<double> ticks;
 };
 
+// A countdown begun again at 120 ms would tick at 320 ms at the earliest, a kept one at
+// 200 ms. What tells them apart is the order of the tick and a mark due at 300 ms, not a time:
+// the event loop delivers overdue timers in the order they fell due, so however late a busy
+// machine runs all three, a kept countdown ticks before the mark.
 TEST_F(QtTimerTest, StartOrSameIntervalOnARunningTimerKeepsItsCountdown) {
   timer.Start();
   At(120, [this] {
     timer.Start();
     timer.SetInterval(200);
   });
-  ASSERT_TRUE(RunEventsUntil([this] { return !ticks.empty(); }));
+  std::size_t ticksAtMark = 0;
+  bool marked = false;
+  At(300, [&] {
+    ticksAtMark = ticks.size();
+    marked = true;
+  });
+  ASSERT_TRUE(RunEventsUntil([&] { return !ticks.empty() && marked; }));
   EXPECT_GE(ticks[0], 200.0);
-  EXPECT_LT(ticks[0], 310.0) << "the countdown began again at 120 ms";
+  EXPECT_EQ(ticksAtMark, 1u) << "the countdown began again at 120 ms";
 }
 
 TEST_F(QtTimerTest, AnotherIntervalOrARestartBeginsAFullInterval) {
@@ -100,6 +111,37 @@ TEST_F(QtTimerTest, ALateOrLongTickDoesNotPullTheNextOneIn) {
   timer.Stop();
   for (std::size_t i = 1; i < ticks.size(); ++i)
     EXPECT_GE(ticks[i] - ends[i - 1], 40.0) << "tick " << i << " came sooner after the one before";
+}
+
+// A tick that writes and then works on for 30 ms (trace, log, window) counts its next interval
+// from the write: the next tick falls due 40 ms after the write, 10 ms after the work, not
+// 40 ms after the work. Told apart, as above, by order: a mark set at the end of the work,
+// due 20 ms later, comes after a tick counted from the write and before one counted from the
+// end of the work, however long a busy machine stretched that work.
+TEST(QtTimerSourceTest, ATickThatWroteCountsTheNextIntervalFromItsWrite) {
+  QtTimerSource timers;
+  auto timer = timers.CreateTimer(40);
+  QObject context;
+  std::vector<double> writes;
+  QElapsedTimer clock;
+  clock.start();
+  int ticks = 0;
+  int ticksAtMark = -1;
+  timer->SetOnTimer([&] {
+    ++ticks;
+    timers.Wrote();
+    writes.push_back(clock.nsecsElapsed() / 1e6);
+    BusyFor(30);
+    if (ticks == 1)
+      QTimer::singleShot(20, Qt::PreciseTimer, &context, [&] { ticksAtMark = ticks; });
+  });
+  timer->Start();
+  ASSERT_TRUE(RunEventsUntil([&] { return ticks >= 3 && ticksAtMark >= 0; }));
+  timer->Stop();
+  EXPECT_EQ(ticksAtMark, 2) << "the second tick was counted from the end of the first one's work";
+  for (std::size_t i = 1; i < writes.size(); ++i)
+    EXPECT_GE(writes[i] - writes[i - 1], 40.0)
+        << "write " << i << " came sooner after the one before";
 }
 
 // Response times are differences of two readings: the clock must cover a whole tick and never

@@ -62,7 +62,7 @@ TEST_F(HelpTest, GuideOpensInTheProgramsOwnWindowOnceAndEscapeClosesIt) {
   HelpWindow* help = Open();
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->isVisible());
-  EXPECT_TRUE(help->Browser()->toPlainText().startsWith("Telvane guide"));
+  EXPECT_TRUE(help->findChild<QTextBrowser*>()->toPlainText().startsWith("Telvane guide"));
   EXPECT_EQ(help->windowTitle(), "Telvane guide");
   EXPECT_TRUE(messages.empty());
 
@@ -72,14 +72,14 @@ TEST_F(HelpTest, GuideOpensInTheProgramsOwnWindowOnceAndEscapeClosesIt) {
   help->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(help));
   QPointer<HelpWindow> closing = help;
-  QTest::keyClick(help->Browser(), Qt::Key_Escape);
+  QTest::keyClick(help->findChild<QTextBrowser*>(), Qt::Key_Escape);
   EXPECT_FALSE(closing && closing->isVisible());
 }
 
 TEST_F(HelpTest, LinksToHeadingsAndPagesStayInsideWebLinksGoOutsideWhenClicked) {
   HelpWindow* help = Open();
   ASSERT_TRUE(help);
-  QTextBrowser* browser = help->Browser();
+  QTextBrowser* browser = help->findChild<QTextBrowser*>();
   QApplication::processEvents();
   EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
   EXPECT_TRUE(web_.opened.empty());

@@ -147,16 +147,13 @@ TEST_F(MainWindowTest, IndicatorIsPaintedInTheColourOfTheBatteryLevel) {
       {50, {0, 255, 0}}, {49, {255, 255, 0}}, {30, {255, 255, 0}},
       {29, {255, 0, 0}}, {0, {255, 0, 0}},    {-1, {255, 0, 0}},
   };
-  auto* led = Find<Led>("LED10");
-  EXPECT_EQ(led->Colour(), QColor(192, 192, 192));
+  EXPECT_EQ(Painted("LED10"), QColor(192, 192, 192));
   for (const auto& [level, colour] : levels) {
     model.SetLED("A", level);
-    EXPECT_EQ(led->Colour(), colour) << level;
-    QImage image = led->grab().toImage();
-    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), colour) << level;
+    EXPECT_EQ(Painted("LED10"), colour) << level;
   }
   model.SetLED("C", 80);
-  EXPECT_EQ(led->Colour(), QColor(255, 0, 0));
+  EXPECT_EQ(Painted("LED10"), QColor(255, 0, 0));
 }
 
 TEST_F(MainWindowTest, ExitHelpAndLanguageItemsReachTheirHooks) {
@@ -208,10 +205,10 @@ TEST_F(MainWindowTest, ScanShowsTheUnitsIndicatorsAndTheTrace) {
   window.show();
   PortItem(0)->click();
   Scan({{"01", "80"}, {"02", "45"}, {"03", "20"}});
-  EXPECT_EQ(Find<Led>("LED1")->Colour(), QColor(0, 255, 0));
-  EXPECT_EQ(Find<Led>("LED2")->Colour(), QColor(255, 255, 0));
-  EXPECT_EQ(Find<Led>("LED3")->Colour(), QColor(255, 0, 0));
-  EXPECT_EQ(Find<Led>("LED4")->Colour(), QColor(192, 192, 192));
+  EXPECT_EQ(Painted("LED1"), QColor(0, 255, 0));
+  EXPECT_EQ(Painted("LED2"), QColor(255, 255, 0));
+  EXPECT_EQ(Painted("LED3"), QColor(255, 0, 0));
+  EXPECT_EQ(Painted("LED4"), QColor(192, 192, 192));
   QApplication::processEvents();
   EXPECT_EQ(TraceLines().size(), static_cast<qsizetype>(model.mmo1.size()));
   EXPECT_EQ(TraceLines().back().toStdString(), model.mmo1.back());

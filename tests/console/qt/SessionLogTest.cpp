@@ -19,6 +19,7 @@
 #include "record/LogFiles.h"
 #include "console/qt/Locale.h"
 #include "console/qt/SessionLog.h"
+#include "tests/support/LogEntries.h"
 
 namespace telvane::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QToolButton>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,12 @@ class WindowFixture : public ::testing::Test {
     T* found = window.findChild<T*>(name);
     if (!found) throw std::runtime_error(std::string("no control named ") + name);
     return found;
+  }
+
+  // The colour an indicator is painted in, read at its centre.
+  QColor Painted(const char* led) const {
+    const QImage image = Find<QWidget>(led)->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
   }
 
   // The trace as assistive technology reads it, a line each.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "record/LogFormat.h"
+#include "tests/support/LogEntries.h"
 #include "console/qt/Program.h"
 #include "tests/qt/EventLoop.h"
 #include "tests/sim/qt/SimProcess.h"
