@@ -94,7 +94,7 @@ TEST(NetworkScenario, ResetEndsWithEveryIndicatorShowingItsUnitAtItsNewNumber) {
 
     std::vector<std::optional<int>> expected(MaxUnits);
     for (const auto& config : units) {
-      const int number = bench.network.BySerial(config.serial).Number();
+      const int number = UnitBySerial(bench.network, config.serial).Number();
       ASSERT_GE(number, 1);
       expected[static_cast<std::size_t>(number - 1)] = config.battery;
     }

@@ -100,7 +100,7 @@ TEST_F(TextFitTest, LinkStatisticsAndTheUserGuideFitInEveryBuiltInLanguage) {
       problems.push_back(problem);
     for (const QWidget* shown : {static_cast<const QWidget*>(stats), static_cast<const QWidget*>(&help)})
       if (std::string problem = OffScreen(*shown); !problem.empty()) problems.push_back(problem);
-    if (help.Browser()->horizontalScrollBar()->isVisible())
+    if (help.findChild<QTextBrowser*>()->horizontalScrollBar()->isVisible())
       problems.push_back("the user guide scrolls sideways");
     for (const std::string& problem : problems) ADD_FAILURE() << "language " << language << ": " << problem;
   }
