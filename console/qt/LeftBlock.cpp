@@ -1,6 +1,7 @@
 // The left block above the unit table: the port selector with its "Look for ports again",
 // the two buttons and Keep Alive.
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,7 +22,7 @@ constexpr int PortColumns = 4;
 
 // With a port open an arrow key only moves among the items: choosing another port would drop
 // the line to the units, so that takes Space or Enter. With none open the arrows choose, as
-// in any group of radio buttons.
+// in any group of radio buttons, also when no item is ticked.
 class PortKeys : public QObject {
  public:
   PortKeys(QButtonGroup* group, MainModel& model) : QObject(group), group_(group), model_(model) {}
@@ -41,10 +42,13 @@ class PortKeys : public QObject {
     const int step = key == Qt::Key_Left || key == Qt::Key_Up      ? -1
                      : key == Qt::Key_Right || key == Qt::Key_Down ? 1
                                                                    : 0;
-    if (step == 0 || !model_.PortIsOpen()) return false;
+    if (step == 0) return false;
     const QList<QAbstractButton*> buttons = group_->buttons();
     const auto count = buttons.size();
-    buttons[(buttons.indexOf(button) + step + count) % count]->setFocus(Qt::TabFocusReason);
+    QAbstractButton* next = buttons[(buttons.indexOf(button) + step + count) % count];
+    next->setFocus(Qt::TabFocusReason);
+    // Qt's own arrow keys choose only from a checked item, and a lost port leaves none checked.
+    if (!model_.PortIsOpen()) next->click();
     return true;
   }
 
@@ -140,7 +144,10 @@ void TfrmMain::BuildPortsMenu() {
 // of a port's device stands in its tool tip, since the number alone does not say which
 // adapter it is.
 void TfrmMain::RenderPortItems() {
-  for (QAbstractButton* old : portGroup_->buttons()) delete old;
+  // The items are made anew; the keyboard focus stays on the item at the same place.
+  const QList<QAbstractButton*> before = portGroup_->buttons();
+  const auto focused = before.indexOf(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+  for (QAbstractButton* old : before) delete old;
   auto* grid = static_cast<QGridLayout*>(ports_->layout());
   const int count = static_cast<int>(model_.PortItems.size());
   const int rows = (count + PortColumns - 1) / PortColumns;
@@ -154,7 +161,10 @@ void TfrmMain::RenderPortItems() {
     portGroup_->addButton(radio, i);
     radio->setChecked(i == model_.PortItemIndex);
     grid->addWidget(radio, i % rows, i / rows);
+    // Shown now, not at the next turn of the event loop, so that it can take the focus.
+    if (ports_->isVisible()) radio->show();
   }
+  if (focused >= 0 && count > 0) portGroup_->buttons().at(qMin<qsizetype>(focused, count - 1))->setFocus(Qt::TabFocusReason);
 }
 
 }  // namespace telvane

@@ -133,7 +133,7 @@ TEST_F(CheckRunTest, AnExpectedUnitMissingIsNotFoundAndAnUnexpectedOneDoesNotCou
                       {3, false, true, Verdict::Ready},
                       {4, true, false, Verdict::NotReady}}));
   EXPECT_EQ(Band(), "Not ready: 2 of 3 \u2014 judge 4 not found");
-  EXPECT_EQ(bench_->window.LEDDescription(4), "not found; not ready \u2014 not found");
+  EXPECT_EQ(bench_->window.LEDDescription(4), "Judge 4. not found. not ready \u2014 not found");
   const auto linkRows = bench_->window.LinkRows();
   ASSERT_EQ(linkRows.size(), 4u);
   EXPECT_TRUE(linkRows[3].NotFound);

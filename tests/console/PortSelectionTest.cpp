@@ -147,7 +147,7 @@ TEST_F(PortSelectionTest, ALostPortIsShownLostAndItsReturnRestartsNothing) {
   EXPECT_EQ(window.PortItemIndex, -1);
   EXPECT_FALSE(window.NextDiveEnabled || window.EchoEnabled || window.MiscEnabled ||
                window.FindMTEsEnabled);
-  for (int unit = 1; unit <= MaxUnits; ++unit) EXPECT_EQ(window.LEDDescription(unit), "no report");
+  for (int unit = 1; unit <= MaxUnits; ++unit) EXPECT_EQ(window.LEDDescription(unit), "Judge " + std::to_string(unit) + ". no report");
 
   // The adapter is back (the port reopened it) under another device name.
   const std::size_t written = port.writes.size();

@@ -82,8 +82,8 @@ TEST_F(CheckWindowTest, TheBandAndEachIndicatorSayTheVerdictInWords) {
 
   auto* led1 = Find<QWidget>("LED1");
   auto* led3 = Find<QWidget>("LED3");
-  EXPECT_EQ(led1->accessibleDescription().toStdString(), "battery 88, lime; ready");
-  EXPECT_EQ(led3->accessibleDescription().toStdString(), "not found; not ready \u2014 not found");
+  EXPECT_EQ(led1->accessibleDescription().toStdString(), "Judge 1. Serial code S01X. battery good (88). ready");
+  EXPECT_EQ(led3->accessibleDescription().toStdString(), "Judge 3. not found. not ready \u2014 not found");
   EXPECT_NE(led3->toolTip().toStdString().find("not ready \u2014 not found"), std::string::npos)
       << led3->toolTip().toStdString();
 
