@@ -277,7 +277,11 @@ TEST_F(HeadlessEchoTest, TheReadinessCheckFailsAGarblingUnitAndAnEmptyLine) {
                                    QStringList{"--check", "--port", "43"}}) {
     const Outcome run = Run(wrong);
     EXPECT_EQ(run.status, 2) << run.err.toStdString();
-    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    // One line of refusal; a "Ports" entry that names a device no longer there (the units of
+    // the cases above have gone) is named before it.
+    QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.startsWith("telvane: COM42: "); });
+    EXPECT_EQ(lines.size(), 1) << run.err.toStdString();
   }
 }
 
