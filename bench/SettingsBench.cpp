@@ -73,7 +73,8 @@ int main() {
 
     const auto start = Clock::now();
     PortMap::Load(ini.string()).Problems();
-    startup.FormCreate(program.string(), 9);
+    startup.ReadProgramFile(program.string());
+    startup.FormCreate(9);
     engine.FormCreate();
     startup.FormShow();
     const double startMs = MsSince(start);
