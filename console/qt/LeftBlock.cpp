@@ -60,7 +60,7 @@ class PortKeys : public QObject {
 }  // namespace
 
 void TfrmMain::BuildLeftBlock() {
-  ports_ = new QGroupBox(this);
+  ports_ = new QGroupBox(page_);
   ports_->setObjectName("rgCOMPorts");
   ports_->setGeometry(8, 74, 269, 79);
   auto* grid = new QGridLayout(ports_);
@@ -80,17 +80,17 @@ void TfrmMain::BuildLeftBlock() {
   ports_->installEventFilter(new PortKeys(portGroup_, model_));
   BuildPortsMenu();
 
-  auto* poll = new QPushButton(this);
+  auto* poll = new QPushButton(page_);
   poll->setObjectName("btnPoll");
   poll->setGeometry(77, 172, 97, 25);
   connect(poll, &QPushButton::clicked, this, Handler([this] { model_.btnPollClick(); }));
 
-  auto* stop = new QPushButton(this);
+  auto* stop = new QPushButton(page_);
   stop->setObjectName("btnStop");
   stop->setGeometry(180, 172, 97, 25);
   connect(stop, &QPushButton::clicked, this, Handler([this] { model_.btnStopClick(); }));
 
-  auto* keepAlive = new QCheckBox(this);
+  auto* keepAlive = new QCheckBox(page_);
   keepAlive->setObjectName("cbKeepAlive");
   keepAlive->setGeometry(18, 201, 89, 17);
   connect(keepAlive, &QCheckBox::toggled, this,

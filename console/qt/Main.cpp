@@ -9,7 +9,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolBar>
+#include <QWindow>
 
 #include "common/qt/QtString.h"
 #include "console/qt/Accessibility.h"
@@ -79,8 +81,21 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   // the window is activated or clicked, and an operator who works by keyboard must always see
   // where the focus is.
   setAttribute(Qt::WA_KeyboardFocusChange);
+  // Without a frame and with its bars shown only when the window is smaller than the design,
+  // the scroll area is invisible at the design size. The focus is always scrolled into view.
+  page_ = new QWidget;
+  page_->setObjectName("pgMain");
+  page_->setMinimumSize(ClientWidth, ClientHeight);
+  page_->installEventFilter(this);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(page_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now && now->window() == this) setAttribute(Qt::WA_KeyboardFocusChange);
+    if (!now || now->window() != this) return;
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (page_->isAncestorOf(now)) scroll_->ensureWidgetVisible(now);
   });
 
   BuildToolbar();
@@ -129,7 +144,7 @@ void TfrmMain::AddShortcut(QAbstractButton* button, const QKeySequence& key) {
 
 // The readiness verdict above the trace: hidden until a check has run.
 void TfrmMain::BuildReadinessBand() {
-  band_ = new QLabel(this);
+  band_ = new QLabel(page_);
   band_->setObjectName("lblReadiness");
   band_->setWordWrap(true);
   band_->setMargin(3);
@@ -154,7 +169,7 @@ void TfrmMain::Caption(std::string name, std::function<void(const QString&)> sho
 }
 
 QLabel* TfrmMain::AddLabel(std::string name, QRect box, Qt::Alignment alignment) {
-  auto* label = new QLabel(this);
+  auto* label = new QLabel(page_);
   label->setObjectName(QString::fromStdString(name));
   label->setGeometry(box);
   label->setAlignment(alignment);
@@ -177,9 +192,24 @@ void TfrmMain::Translated(QLabel* label) {
           [label](const QString& text) { label->setText(text); });
 }
 
+void TfrmMain::FitInto(const QRect& room) {
+  // The frame is part of what must fit, as far as the platform knows it before the window is
+  // shown; a window manager that adds one later keeps a window within the screen itself.
+  create();
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  resize(QSize(ClientWidth, ClientHeight).boundedTo(room.size().shrunkBy(frame)));
+  move(room.topLeft());
+}
+
 void TfrmMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceStretching();
+  scroll_->setGeometry(rect());
+}
+
+// The page is at least the design size and follows a larger window.
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == page_ && event->type() == QEvent::Resize) PlaceStretching();
+  return QWidget::eventFilter(watched, event);
 }
 
 // Every way of closing comes through here, and the window always closes: after whatever
@@ -192,13 +222,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // The trace keeps its top and left edge and follows the window's height only.
 void TfrmMain::PlaceStretching() {
   // A script with tall glyphs (Chinese) may need a pixel more than the band's design height.
-  toolbar_->setGeometry(0, 0, width(), qMax(49, toolbar_->sizeHint().height()));
+  toolbar_->setGeometry(0, 0, page_->width(), qMax(49, toolbar_->sizeHint().height()));
   // The readiness band takes the top of the trace's place while it is shown, and an open find
   // bar the bottom of the trace's room.
   const int bandHeight = band_->isVisible() ? band_->heightForWidth(456) : 0;
   band_->setGeometry(544, 70, 456, bandHeight);
   const int top = 70 + bandHeight + (bandHeight ? 2 : 0);
-  const int room = qMax(0, height() - top - TraceBottomGap);
+  const int room = qMax(0, page_->height() - top - TraceBottomGap);
   const int bar = findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
   trace_->setGeometry(544, top, 456, qMax(0, room - bar));
   if (bar > 0) findBar_->setGeometry(544, top + room - bar, 456, bar);

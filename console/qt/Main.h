@@ -22,6 +22,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QToolBar;
 
 namespace telvane {
@@ -61,6 +62,9 @@ class TfrmMain : public QWidget {
   // is the model's text `name`, its key works while the menu is closed, and it is enabled
   // while the port is open. The caller connects what it does.
   QAction* AddMiscCommand(const char* name, const char* icon, const QKeySequence& key);
+  // Opens the window at the top left of `room` (a screen's free area), no larger than its
+  // design size nor than the room; in a smaller room the content scrolls as a whole.
+  void FitInto(const QRect& room);
 
  signals:
   // The language items; start-up decides what a choice does.
@@ -137,6 +141,7 @@ class TfrmMain : public QWidget {
   void FitRow(const Row& row);
   // The toolbar band follows the window's width, the trace its height.
   void PlaceStretching();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   void Render(Change change, std::string_view name, int unit);
   void RenderPortItems();
@@ -156,6 +161,10 @@ class TfrmMain : public QWidget {
   }
 
   MainModel& model_;
+  // The window's content, laid out at its design size or larger: a window smaller than that
+  // (a high scale factor on a small screen) scrolls it rather than cutting rows off.
+  QScrollArea* scroll_ = nullptr;
+  QWidget* page_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QGroupBox* ports_ = nullptr;
   QMenu* misc_ = nullptr;

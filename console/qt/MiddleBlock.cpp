@@ -86,7 +86,7 @@ void TfrmMain::BuildMiddleBlock() {
 }
 
 SpinBox* TfrmMain::BuildSpin(const char* name, QRect bounds) {
-  auto* box = new SpinBox(this);
+  auto* box = new SpinBox(page_);
   box->setObjectName(name);
   box->setGeometry(bounds);
   box->Show(model_.Spin(name));

@@ -1,6 +1,7 @@
 #include "console/qt/Program.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 
 #include "settings/DataPath.h"
 #include "record/LogFiles.h"
@@ -77,6 +78,8 @@ void Program::NoteLanguage(const char* what) {
 }
 
 void Program::Show() {
+  // A high scale factor can make the design larger than the screen.
+  if (QScreen* screen = frmMain.screen()) frmMain.FitInto(screen->availableGeometry());
   frmMain.show();
   startup_.FormShow();
 }

@@ -66,7 +66,7 @@ void TfrmMain::OpenSubmenu(QAction* action) {
 }
 
 void TfrmMain::BuildToolbar() {
-  toolbar_ = new QToolBar(this);
+  toolbar_ = new QToolBar(page_);
   toolbar_->setObjectName("SpTBXToolbar1");
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);

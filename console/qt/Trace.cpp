@@ -552,7 +552,16 @@ void Trace::keyPressEvent(QKeyEvent* event) {
 void Trace::contextMenuEvent(QContextMenuEvent* event) {
   const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
                                                                 : mapToGlobal(rect().center());
-  QMenu::exec(actions(), at, nullptr, this);
+  QMenu menu(this);
+  menu.addActions(actions());
+  // The first command is highlighted, so the keyboard starts on it and a screen reader says
+  // where the operator is.
+  for (QAction* action : menu.actions())
+    if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
+      menu.setActiveAction(action);
+      break;
+    }
+  menu.exec(at);
   event->accept();
 }
 

@@ -24,11 +24,11 @@ namespace telvane {
 QString TfrmMain::TextOf(const char* key) const { return ToQ(model_.siLangRT1.Text(key)); }
 
 void TfrmMain::BuildTrace() {
-  trace_ = new Trace(model_.mmo1, model_.TraceTimes(), model_.TraceFrames(), this);
+  trace_ = new Trace(model_.mmo1, model_.TraceTimes(), model_.TraceFrames(), page_);
   trace_->setObjectName("mmo1");
   trace_->setAccessibleName("Trace");
   connect(trace_, &Trace::clicked, this, Handler([this] { model_.mmo1Click(); }));
-  findBar_ = new TraceFindBar(*trace_, this);
+  findBar_ = new TraceFindBar(*trace_, page_);
   connect(findBar_, &TraceFindBar::openChanged, this, [this] { PlaceStretching(); });
   Caption("findText", [this](const QString& find) {
     findBar_->SetTexts(find, TextOf("findMatchCase"), TextOf("findWholeWord"),

@@ -49,7 +49,7 @@ void TfrmMain::BuildUnitTable() {
     AddLabel(JudgeLabelName(unit), {25, top, 20, RowHeight}, Qt::AlignHCenter | Qt::AlignVCenter)
         ->setText(QString::number(unit));
 
-    auto* led = new Led(this);
+    auto* led = new Led(page_);
     led->setObjectName(QString("LED%1").arg(unit));
     led->setAccessibleName(QString("MTE %1").arg(unit));
     led->setGeometry(77, top, 16, 17);

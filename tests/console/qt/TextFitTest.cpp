@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -35,7 +36,7 @@ TEST_F(TextFitTest, EveryBuiltInLanguageFitsTheWindow) {
     languages.SetActiveLanguage(language);
     ASSERT_EQ(model.siLangRT1.Language(), language);
     QApplication::processEvents();
-    for (const std::string& problem : FitProblems(window))
+    for (const std::string& problem : FitProblems(*Find<QWidget>("pgMain")))
       ADD_FAILURE() << "language " << language << ": " << problem;
     if (!screenshots.isEmpty())
       window.grab().save(QDir(screenshots).filePath(QString("%1.png").arg(language)));
@@ -72,6 +73,48 @@ std::string OffScreen(const QWidget& shown) {
   if (size.width() <= screen.width() && size.height() <= screen.height()) return {};
   return shown.objectName().toStdString() + " is " + std::to_string(size.width()) + "x" +
          std::to_string(size.height()) + ", larger than the screen";
+}
+
+// Opened on a 1920x1080 screen, at scale 1 the window has its design size and no scroll bar;
+// at scale 2 the design is larger than the screen, the window stays within it and scrolls its
+// content as a whole, so that every row of the unit table and every control can be brought
+// fully into view.
+TEST_F(TextFitTest, MainWindowFitsAFullHdScreenAndReachesEveryRow) {
+  window.FitInto(QRect(QPoint(0, 0), (QSizeF(1920, 1040) / window.devicePixelRatioF()).toSize()));
+  window.show();
+  PortItem(0)->click();
+  Scan({{"01", "80"}, {"02", "45"}, {"03", "20"}});
+  QApplication::processEvents();
+  EXPECT_EQ(OffScreen(window), "");
+  auto* scroll = window.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QWidget* page = Find<QWidget>("pgMain");
+  QWidget* view = scroll->viewport();
+  if (window.devicePixelRatioF() == 1) {
+    EXPECT_EQ(window.size(), page->size());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  } else {
+    EXPECT_LT(view->height(), page->height()) << "the design is meant to be larger than the screen";
+  }
+  std::vector<QWidget*> shown;
+  for (int unit = 1; unit <= MaxUnits; ++unit)
+    for (const QString& name : {QString("LED%1").arg(unit), QString("Awd%1").arg(unit)})
+      shown.push_back(Find<QWidget>(name.toUtf8().constData()));
+  for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(page) && child->width() <= view->width() &&
+        child->height() <= view->height())
+      shown.push_back(child);
+  for (QWidget* widget : shown) {
+    scroll->ensureWidgetVisible(widget, 0, 0);
+    const QRect seen(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(view->rect().contains(seen)) << Describe(widget) << " cannot be scrolled into view";
+  }
+  // The content's bottom right corner is reachable too: nothing lies beyond the scroll range.
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+  EXPECT_EQ(page->mapTo(view, QPoint(page->width(), page->height())),
+            QPoint(view->width(), view->height()));
 }
 
 TEST_F(TextFitTest, LinkStatisticsAndTheUserGuideFitInEveryBuiltInLanguage) {

@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "console/qt/FrameView.h"
 #include "console/qt/Trace.h"
@@ -239,6 +243,57 @@ TEST_F(TraceToolsTest, NewLinesMoveTheReadingPositionOnlyWhenAskedTo) {
 
 // Run with TELVANE_TRACE_SCREENSHOT=<file.png> (under xvfb-run) to save the window with the
 // find bar, a filter and the byte view; the user guide's picture is made this way.
+// However it is opened, the trace's menu starts with its first command highlighted, and Enter
+// runs that command: the keyboard starts in the menu, not before it.
+TEST_F(TraceToolsTest, ContextMenuOpensWithItsFirstCommandHighlighted) {
+  Lines(Session);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"right button",
+       [&] {
+         QContextMenuEvent event(QContextMenuEvent::Mouse, {10, 10}, trace->mapToGlobal(QPoint(10, 10)));
+         QApplication::sendEvent(trace, &event);
+       }},
+      {"Menu key",
+       [&] {
+         QContextMenuEvent event(QContextMenuEvent::Keyboard, {5, 5}, trace->mapToGlobal(QPoint(5, 5)));
+         QApplication::sendEvent(trace, &event);
+       }},
+      {"Shift+F10", [&] { QTest::keyClick(trace, Qt::Key_F10, Qt::ShiftModifier); }},
+  };
+  for (const auto& [way, open] : ways) {
+    // The offscreen platform leaves no window active after a menu closed.
+    Find<TraceFindBar>("findBar")->Close();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    trace->setFocus();
+    QString first;
+    QString highlighted;
+    // Polls for the menu and gives up after a few seconds, so a menu that never opens cannot
+    // hold the test.
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) {
+        if (++polls > 500) poll.stop();
+        return;
+      }
+      poll.stop();
+      first = menu->actions().value(0)->text();
+      if (menu->activeAction()) highlighted = menu->activeAction()->text();
+      QTest::keyClick(menu, Qt::Key_Return);
+      // With nothing highlighted Enter leaves the menu open.
+      if (menu->isVisible()) menu->close();
+    });
+    poll.start(10);
+    open();
+    QApplication::processEvents();
+    EXPECT_FALSE(first.isEmpty()) << way << ": no menu";
+    EXPECT_EQ(highlighted, first) << way;
+    EXPECT_TRUE(Find<TraceFindBar>("findBar")->isVisible()) << way << ": Enter did not run Find";
+  }
+}
+
 TEST_F(TraceToolsTest, GuidePictureShowsFindFilterAndBytes) {
   for (int i = 1; i <= 30; ++i) {
     Lines({"==> J" + std::to_string(i % 3 + 6) + "  Loop " + std::to_string(i),
