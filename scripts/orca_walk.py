@@ -7,12 +7,13 @@ import sys
 import time
 
 debug = sys.argv[1]
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\{")
 
-# step, keys (xdotool key names), seconds to wait after them
+# step, keys (xdotool key names), seconds to wait after them; None: the walk to the simulator's
+# port, COM42 from the settings file the script writes
 WALK = [
     ("start", [], 6),
-    ("select port", ["space"], 3),
+    ("select port", None, 3),
     ("find the units", ["F5"], 12),
     ("next dive", ["F6"], 8),
     ("poll awards", ["F8"], 8),
@@ -44,6 +45,45 @@ def focus_program():
     sys.exit("the program's window never appeared")
 
 
+def compact(keys):
+    """Down Down Down space -> Down×3 space"""
+    runs = []
+    for key in keys:
+        if runs and runs[-1][0] == key:
+            runs[-1][1] += 1
+        else:
+            runs.append([key, 1])
+    return " ".join(key if n == 1 else f"{key}×{n}" for key, n in runs)
+
+
+def press(key):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", key])
+    time.sleep(0.4)
+
+
+def walk_to_simulator_port(offset):
+    """Through the port group until Orca names COM42, then Space. The group's own keys: with no
+    port open an arrow chooses the port it reaches, with one open it only moves. The items
+    stand in rows of four: Right along a row, Down where a row ends."""
+    said = []
+    keys = []
+    for _ in range(60):
+        for key in ("Right", "Down"):
+            press(key)
+            keys.append(key)
+            time.sleep(0.6)
+            now, offset = spoken_since(offset)
+            said += now
+            if now:
+                break
+        else:
+            sys.exit("the port group's last item was reached and COM42 was never spoken")
+        if any(re.search(r"\bCOM42\b|^42\.?$", text) for text in now):
+            break
+    press("space")
+    return said, offset, keys + ["space"]
+
+
 offset = 0
 focus_program()
 try:
@@ -57,9 +97,13 @@ except Exception as error:  # the table is still made; the list only helps to te
 print("| step | key | what Orca said |")
 print("|---|---|---|")
 for step, keys, wait in WALK:
-    for key in keys:
-        subprocess.run(["xdotool", "key", "--clearmodifiers", key])
-        time.sleep(0.4)
+    if keys is None:
+        said, offset, keys = walk_to_simulator_port(offset)
+    else:
+        said = []
+        for key in keys:
+            press(key)
     time.sleep(wait)
-    said, offset = spoken_since(offset)
-    print(f"| {step} | {' '.join(keys) or '-'} | {' / '.join(said) or '(nothing)'} |", flush=True)
+    now, offset = spoken_since(offset)
+    said += now
+    print(f"| {step} | {compact(keys) or '-'} | {' / '.join(said) or '(nothing)'} |", flush=True)
