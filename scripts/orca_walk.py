@@ -10,7 +10,8 @@ debug = sys.argv[1]
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\{")
 
 # step, keys (xdotool key names), seconds to wait after them; None: the walk to the simulator's
-# port, COM42 from the settings file the script writes
+# port, COM42 from the settings file the script writes; a name: Tab to the control Orca calls
+# so, then read it from its start
 WALK = [
     ("start", [], 6),
     ("select port", None, 3),
@@ -19,10 +20,13 @@ WALK = [
     ("poll awards", ["F8"], 8),
     ("cancel all", ["Escape"], 3),
     ("echo test", ["F7"], 15),
-    ("read the trace", ["ctrl+End", "Up", "Up", "Up"], 4),
+    ("read the trace", "Trace", 4),
     ("link statistics", ["ctrl+l"], 3),
     ("tab to Close", ["Tab", "Tab", "Tab"], 3),
     ("close it", ["Escape"], 2),
+    # Without a window manager under Xvfb nothing gives the main window the keyboard back
+    # when a dialog closes; a desktop's window manager does.
+    ("back to the main window", "refocus", 2),
     ("help", ["F1"], 4),
     ("read three lines", ["Down", "Down", "Down"], 4),
 ]
@@ -84,6 +88,26 @@ def walk_to_simulator_port(offset):
     return said, offset, keys + ["space"]
 
 
+def tab_to_and_read(name, offset):
+    """Tab until Orca names the control, then Ctrl+Home and three lines down."""
+    said = []
+    keys = []
+    for _ in range(30):
+        press("Tab")
+        keys.append("Tab")
+        time.sleep(0.4)
+        now, offset = spoken_since(offset)
+        said += now
+        if any(text.startswith(name) for text in now):
+            break
+    else:
+        sys.exit(f"Tab never reached {name}")
+    for key in ["ctrl+Home", "Down", "Down", "Down"]:
+        press(key)
+        keys.append(key)
+    return said, offset, keys
+
+
 offset = 0
 focus_program()
 try:
@@ -99,6 +123,11 @@ print("|---|---|---|")
 for step, keys, wait in WALK:
     if keys is None:
         said, offset, keys = walk_to_simulator_port(offset)
+    elif keys == "refocus":
+        said, keys = [], ["(window focus)"]
+        focus_program()
+    elif isinstance(keys, str):
+        said, offset, keys = tab_to_and_read(keys, offset)
     else:
         said = []
         for key in keys:
