@@ -4,7 +4,7 @@
 // when it starts showing, wherever the focus is, and leaves the focus where it was
 // ("notification Port open: COM42."). Tried under Orca 43 with Qt 6.4, and not spoken: an
 // alert shown, the Alert event (Qt does not pass it on to AT-SPI), the name or text of a label
-// or status bar changing, and a new name or description of the focused control. The line
+// changing, and a new name or description of the focused control. The line
 // draws nothing and has no room of its own on screen: what it says, the trace and the
 // indicators already show.
 #include <QLabel>
