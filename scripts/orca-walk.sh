@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # What Orca says during a blind operator's walk through the program: the program as main()
-# builds it against three units of telvane-sim on a pseudo-terminal, Orca 43 under Xvfb with
-# speech-dispatcher on a null audio device, keys typed with xdotool. Orca's debug file holds
-# every utterance; the walk prints a table of step | key | what Orca said (Markdown).
+# builds it against three units of telvane-sim on a pseudo-terminal, Orca 43 under Xvfb without
+# a speech server (scripts/orca_logged.py says why), keys typed with xdotool. Orca's debug file
+# holds every utterance; the walk prints a table of step | key | what Orca said (Markdown).
 #   scripts/orca-walk.sh            the walk in English
 #   ORCA_WALK_KEEP=1 scripts/orca-walk.sh   keep the work folder (debug file, session log)
-# Needs the Debian packages orca, speech-dispatcher, xvfb, xdotool, at-spi2-core.
+# Needs the Debian packages orca, xvfb, xdotool, at-spi2-core.
 set -euo pipefail
 # A process group of its own, so that the end takes down everything the walk started.
 [ -n "${ORCA_WALK_GROUP:-}" ] || exec setsid env ORCA_WALK_GROUP=1 "$0" "$@"
@@ -14,10 +14,11 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target telvane telvane-sim >/dev/null
 work=$(mktemp -d)
 mkdir -p "$work/data/Kelm/OstrelUtils" "$work/logs" "$work/home"
-printf 'pcm.!default { type null }\n' >"$work/home/.asoundrc"
 cleanup() {
   # Everything started here runs in this script's own process group.
-  trap - EXIT INT TERM
+  # The script itself is in the group: it lets the signal pass, to finish the clean-up.
+  trap - EXIT INT
+  trap '' TERM
   kill -- -$$ 2>/dev/null || true
   [ -n "${ORCA_WALK_KEEP:-}" ] && echo "work folder: $work" >&2 || rm -rf "$work"
 }
@@ -38,7 +39,7 @@ env HOME="$work/home" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBIL
     sleep 1
     build/telvane >/dev/null 2>&1 &
     sleep 3
-    orca --debug-file "$1/orca.out" >/dev/null 2>&1 &
-    for _ in $(seq 60); do grep -q "ORCA: Initialized" "$1/orca.out" 2>/dev/null && break; sleep 0.5; done
+    /usr/bin/python3 scripts/orca_logged.py --debug-file "$1/orca.out" >/dev/null 2>&1 &
+    for _ in $(seq 60); do grep -q "EVENT MANAGER: Activated" "$1/orca.out" 2>/dev/null && break; sleep 0.5; done
     /usr/bin/python3 scripts/orca_walk.py "$1/orca.out"
   ' bash "$work"

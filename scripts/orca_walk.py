@@ -7,21 +7,26 @@ import sys
 import time
 
 debug = sys.argv[1]
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\{")
 
-# step, keys (xdotool key names), seconds to wait after them
+# step, keys (xdotool key names), seconds to wait after them; None: the walk to the simulator's
+# port, COM42 from the settings file the script writes; a name: Tab to the control Orca calls
+# so, then read it from its start
 WALK = [
     ("start", [], 6),
-    ("select port", ["space"], 3),
+    ("select port", None, 3),
     ("find the units", ["F5"], 12),
     ("next dive", ["F6"], 8),
     ("poll awards", ["F8"], 8),
     ("cancel all", ["Escape"], 3),
     ("echo test", ["F7"], 15),
-    ("read the trace", ["ctrl+End", "Up", "Up", "Up"], 4),
+    ("read the trace", "Trace", 4),
     ("link statistics", ["ctrl+l"], 3),
     ("tab to Close", ["Tab", "Tab", "Tab"], 3),
     ("close it", ["Escape"], 2),
+    # Without a window manager under Xvfb nothing gives the main window the keyboard back
+    # when a dialog closes; a desktop's window manager does.
+    ("back to the main window", "refocus", 2),
     ("help", ["F1"], 4),
     ("read three lines", ["Down", "Down", "Down"], 4),
 ]
@@ -44,6 +49,65 @@ def focus_program():
     sys.exit("the program's window never appeared")
 
 
+def compact(keys):
+    """Down Down Down space -> Down×3 space"""
+    runs = []
+    for key in keys:
+        if runs and runs[-1][0] == key:
+            runs[-1][1] += 1
+        else:
+            runs.append([key, 1])
+    return " ".join(key if n == 1 else f"{key}×{n}" for key, n in runs)
+
+
+def press(key):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", key])
+    time.sleep(0.4)
+
+
+def walk_to_simulator_port(offset):
+    """Through the port group until Orca names COM42, then Space. The group's own keys: with no
+    port open an arrow chooses the port it reaches, with one open it only moves. The items
+    stand in rows of four: Right along a row, Down where a row ends."""
+    said = []
+    keys = []
+    for _ in range(60):
+        for key in ("Right", "Down"):
+            press(key)
+            keys.append(key)
+            time.sleep(0.6)
+            now, offset = spoken_since(offset)
+            said += now
+            if now:
+                break
+        else:
+            sys.exit("the port group's last item was reached and COM42 was never spoken")
+        if any(re.search(r"\bCOM42\b|^42\.?$", text) for text in now):
+            break
+    press("space")
+    return said, offset, keys + ["space"]
+
+
+def tab_to_and_read(name, offset):
+    """Tab until Orca names the control, then Ctrl+Home and three lines down."""
+    said = []
+    keys = []
+    for _ in range(30):
+        press("Tab")
+        keys.append("Tab")
+        time.sleep(0.4)
+        now, offset = spoken_since(offset)
+        said += now
+        if any(text.startswith(name) for text in now):
+            break
+    else:
+        sys.exit(f"Tab never reached {name}")
+    for key in ["ctrl+Home", "Down", "Down", "Down"]:
+        press(key)
+        keys.append(key)
+    return said, offset, keys
+
+
 offset = 0
 focus_program()
 try:
@@ -57,9 +121,18 @@ except Exception as error:  # the table is still made; the list only helps to te
 print("| step | key | what Orca said |")
 print("|---|---|---|")
 for step, keys, wait in WALK:
-    for key in keys:
-        subprocess.run(["xdotool", "key", "--clearmodifiers", key])
-        time.sleep(0.4)
+    if keys is None:
+        said, offset, keys = walk_to_simulator_port(offset)
+    elif keys == "refocus":
+        said, keys = [], ["(window focus)"]
+        focus_program()
+    elif isinstance(keys, str):
+        said, offset, keys = tab_to_and_read(keys, offset)
+    else:
+        said = []
+        for key in keys:
+            press(key)
     time.sleep(wait)
-    said, offset = spoken_since(offset)
-    print(f"| {step} | {' '.join(keys) or '-'} | {' / '.join(said) or '(nothing)'} |", flush=True)
+    now, offset = spoken_since(offset)
+    said += now
+    print(f"| {step} | {compact(keys) or '-'} | {' / '.join(said) or '(nothing)'} |", flush=True)

@@ -1,7 +1,5 @@
 #include "console/qt/Announcement.h"
 
-#include <QAccessible>
-
 namespace telvane {
 
 Announcement::Announcement(QWidget* parent) : QLabel(parent) {
@@ -11,16 +9,14 @@ Announcement::Announcement(QWidget* parent) : QLabel(parent) {
   hide();
 }
 
-// Hidden and shown again, so that a text like the last one is announced again too.
-void Announcement::Say(const QString& text, Urgency urgency) {
+// Hidden and shown again, so that a text like the last one is announced again too: Orca
+// speaks the notification on the change of its showing state, not on a change of its name.
+void Announcement::Say(const QString& text) {
   hide();
   setText(text);
   setAccessibleName(text);
   show();
   raise();
-  if (urgency != Urgency::Urgent) return;
-  QAccessibleEvent alert(this, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
 }
 
 }  // namespace telvane

@@ -1,12 +1,13 @@
 #pragma once
 // The window's end of the announcements: a notification that assistive technology is told
-// of each time it appears, with the announced text as its name. Orca speaks a notification
-// when it shows, wherever the focus is, and leaves the focus where it was; text changes and
-// alert events of an ordinary label it does not speak. The line draws nothing and has no room
-// of its own on screen: what it says, the trace and the indicators already show.
+// of each time it appears, with the announced text as its name. Orca 43 speaks a notification
+// when it starts showing, wherever the focus is, and leaves the focus where it was
+// ("notification Port open: COM42."). Tried under Orca 43 with Qt 6.4, and not spoken: an
+// alert shown, the Alert event (Qt does not pass it on to AT-SPI), the name or text of a label
+// changing, and a new name or description of the focused control. The line
+// draws nothing and has no room of its own on screen: what it says, the trace and the
+// indicators already show.
 #include <QLabel>
-
-#include "console/Announcer.h"
 
 namespace telvane {
 
@@ -16,7 +17,9 @@ class Announcement : public QLabel {
  public:
   explicit Announcement(QWidget* parent);
 
-  void Say(const QString& text, Urgency urgency);
+  // Urgent and polite texts are said the same way: the notification is the only thing Orca
+  // speaks, and the announcer has already let the urgent ones through first.
+  void Say(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent*) override {}

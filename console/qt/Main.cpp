@@ -116,9 +116,8 @@ TfrmMain::TfrmMain(MainModel& model, QWidget* parent) : QWidget(parent), model_(
   });
   // In the toolbar band, out of the way of the controls laid out in the window.
   announcement_ = new Announcement(toolbar_);
-  model_.Announcements.SetSpeaker([this](const std::string& text, Urgency urgency) {
-    announcement_->Say(ToQ(text), urgency);
-  });
+  model_.Announcements.SetSpeaker(
+      [this](const std::string& text, Urgency) { announcement_->Say(ToQ(text)); });
   RenderMenu();
   RenderLanguageItems();
 }

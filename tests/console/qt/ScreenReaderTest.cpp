@@ -23,12 +23,16 @@ class ScreenReaderTest : public WindowFixture {
     recorder.shown.clear();
   }
 
-  // The announcement line's accessible name each time it appears: what assistive technology
-  // is told of (offscreen there is no bridge to watch, so the appearance itself is counted).
+  // The announcement line's accessible name each time it starts showing as a notification:
+  // that change of state is what Orca speaks. Qt hands its accessibility events to a handler
+  // only while a platform bridge is active, and offscreen there is none, so the appearance
+  // itself is counted, with the role the bridge would report.
   struct Recorder : QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Show)
-        shown << QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name);
+      if (event->type() != QEvent::Show) return false;
+      QAccessibleInterface* line = QAccessible::queryAccessibleInterface(watched);
+      shown << (line->role() == QAccessible::Notification ? "" : "not a notification: ") +
+                   line->text(QAccessible::Name);
       return false;
     }
     QStringList shown;
