@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PortListingTest, EachPortInOneLineWithItsStateOrWhyItIsNoPort) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "telvane-port-listing";
+  const fs::path dir = fs::path(::testing::TempDir()) /
+      (std::string("telvane-port-listing-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dir);
   fs::create_directories(dir / "folder");
   std::ofstream(dir / "file") << "x";

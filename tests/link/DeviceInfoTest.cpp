@@ -41,7 +41,8 @@ class DeviceInfoTest : public ::testing::Test {
         .Read((root / "dev" / "ttyUSB0").string());
   }
 
-  fs::path root = fs::path(::testing::TempDir()) / "telvane-device-info";
+  fs::path root = fs::path(::testing::TempDir()) /
+      (std::string("telvane-device-info-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path usb = root / "sys" / "devices" / "pci0000:00" / "usb1" / "1-1";
 };
 

@@ -85,7 +85,8 @@ class PortDiagnosisTest : public ::testing::Test {
   ~PortDiagnosisTest() override { fs::remove_all(dir); }
 
   const UserIdentity root{0, {0}};
-  fs::path dir = fs::path(::testing::TempDir()) / "telvane-port-diagnosis";
+  fs::path dir = fs::path(::testing::TempDir()) /
+      (std::string("telvane-port-diagnosis-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(PortDiagnosisTest, WhatCannotBeASerialDeviceIsNamedForWhatItIs) {
