@@ -72,8 +72,18 @@ class TraceAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   void scrollToSubstring(int start, int) override {
     View()->MoveCaret(View()->RowAt(start), false);
   }
+  // The trace has no attributes; the run without them is the offset's whole row. An empty
+  // run made Orca drop the last character of every line it read: it speaks what the runs of
+  // a line cover.
   QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
+    const Trace* view = View();
+    if (view->RowCount() == 0 || offset < 0 || offset >= view->Length()) {
+      *start = *end = std::clamp(offset, 0, view->Length());
+      return {};
+    }
+    const std::size_t row = view->RowAt(offset);
+    *start = view->RowStart(row);
+    *end = view->RowStart(row + 1);
     return {};
   }
 

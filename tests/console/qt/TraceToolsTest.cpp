@@ -173,6 +173,10 @@ TEST_F(TraceToolsTest, ScreenReaderReadsLinesWordsAndFollowsTheCaret) {
             "Start of MTE Scan\n");
   EXPECT_EQ(text->textBeforeOffset(16, QAccessible::LineBoundary, &start, &end),
             "==> J7  Loop 1\n");
+  // A screen reader speaks what the attribute runs of a line cover: the run is the whole line.
+  EXPECT_EQ(text->attributes(20, &start, &end), "");
+  EXPECT_EQ(start, 15);
+  EXPECT_EQ(end, 31);
   trace->setFocus();
   QTest::keyClick(trace, Qt::Key_Up);
   EXPECT_EQ(text->cursorPosition(), 15) << "Up: the start of the line before the newest";
