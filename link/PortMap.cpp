@@ -37,9 +37,6 @@ std::string DefaultDevice(int n) {
 }
 #endif
 
-// The selector's last number.
-constexpr int HighestPort = 50;
-
 // A file of a million wrong entries names a few and counts the rest; so does a long path.
 constexpr std::size_t MaxReportedEntries = 20;
 constexpr std::size_t MaxShownBytes = 80;
@@ -68,6 +65,8 @@ bool IsComPrefix(std::string_view prefix) {
 }  // namespace
 
 PortMap PortMap::Load(const std::string& iniPath) {
+  // The selector's last number.
+  constexpr int HighestPort = 50;
   PortMap map;
   const IniDocument ini(ReadWholeFile(iniPath, MaxIniFileBytes).Bytes);
   // Names are matched without regard to case; of two keys for one number ("COM5", "com05")
