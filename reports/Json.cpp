@@ -85,7 +85,8 @@ class Reader {
       if (!String(name) || !Take(':')) return false;
       JsonValue member;
       if (!Value(member, depth + 1)) return false;
-      value.Members.emplace_back(std::move(name), std::move(member));
+      value.MemberNames.push_back(std::move(name));
+      value.Items.push_back(std::move(member));
     } while (Take(','));
     return Take('}');
   }
@@ -201,8 +202,8 @@ class Reader {
 }  // namespace
 
 const JsonValue* JsonValue::Find(std::string_view name) const {
-  for (const auto& [key, value] : Members) {
-    if (key == name) return &value;
+  for (std::size_t i = 0; i < MemberNames.size(); ++i) {
+    if (MemberNames[i] == name) return &Items[i];
   }
   return nullptr;
 }

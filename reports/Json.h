@@ -18,8 +18,10 @@ struct JsonValue {
   // as it was written.
   std::string NumberText;
   std::string String;
+  // An array's elements; an object's member values, named index for index by MemberNames (a
+  // vector of name and value pairs would need the value type complete where it is declared).
   std::vector<JsonValue> Items;
-  std::vector<std::pair<std::string, JsonValue>> Members;
+  std::vector<std::string> MemberNames;
 
   // The member of that name (the first when a name repeats); nullptr when there is none.
   const JsonValue* Find(std::string_view name) const;
