@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,11 @@ class AdapterReturnTest : public ::testing::Test {
     ASSERT_TRUE(port->AwaitsReturn());
   }
 
-  fs::path dir = fs::temp_directory_path() / "telvane-adapter-return";
+  // A folder of each test's own: ctest runs the cases of this file side by side, and a shared
+  // one was removed under a running case by the next one's set-up.
+  fs::path dir = fs::temp_directory_path() /
+                 (std::string("telvane-adapter-return-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path ini = dir / "Telvane.ini";
   fs::path link = dir / "adapter";
   std::unique_ptr<QtSerialPort> port;
