@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CheckLimits.h"
 #include "engine/LinkStats.h"
 #include "reports/LinkStatsTable.h"
 
@@ -40,17 +41,6 @@ struct VerdictReason {
   double Value = 0;
   double Limit = 0;
   std::string Since;  // WorseThanLastCheck: the last check's local date and time
-};
-
-// The limits a check judges by; the settings file and the dialog can change each.
-struct CheckLimits {
-  double LostNotReadyPercent = 2.0;
-  double LostWarningPercent = 0.0;
-  double MedianWarningMs = 30.0;
-  double P95WarningMs = 60.0;
-  int BatteryWeakBelow = 50;  // yellow below this
-  int BatteryLowBelow = 30;   // red below this, as the indicator shows it
-  int AwardSeconds = 60;
 };
 
 struct CheckedUnit {

@@ -55,13 +55,13 @@ ReadinessSettings ReadReadinessSettings(const Settings& file) {
   v.ReportFolder = file.ReadString(S, "ReportFolder", v.ReportFolder);
   v.Loops = ReadWhole(file, "Loops", v.Loops, 1, 1000);
   v.AwardStep = file.ReadInteger(S, "AwardStep", 0) == 1;
-  v.AwardSeconds = ReadWhole(file, "AwardSeconds", v.AwardSeconds, 1, 3600);
-  v.LostNotReadyPercent = ReadNumber(file, "LostNotReadyPercent", v.LostNotReadyPercent);
-  v.LostWarningPercent = ReadNumber(file, "LostWarningPercent", v.LostWarningPercent);
-  v.MedianWarningMs = ReadNumber(file, "MedianWarningMs", v.MedianWarningMs);
-  v.P95WarningMs = ReadNumber(file, "P95WarningMs", v.P95WarningMs);
-  v.BatteryWeakBelow = ReadWhole(file, "BatteryWeakBelow", v.BatteryWeakBelow, 0, 100);
-  v.BatteryLowBelow = ReadWhole(file, "BatteryLowBelow", v.BatteryLowBelow, 0, 100);
+  v.Limits.AwardSeconds = ReadWhole(file, "AwardSeconds", v.Limits.AwardSeconds, 1, 3600);
+  v.Limits.LostNotReadyPercent = ReadNumber(file, "LostNotReadyPercent", v.Limits.LostNotReadyPercent);
+  v.Limits.LostWarningPercent = ReadNumber(file, "LostWarningPercent", v.Limits.LostWarningPercent);
+  v.Limits.MedianWarningMs = ReadNumber(file, "MedianWarningMs", v.Limits.MedianWarningMs);
+  v.Limits.P95WarningMs = ReadNumber(file, "P95WarningMs", v.Limits.P95WarningMs);
+  v.Limits.BatteryWeakBelow = ReadWhole(file, "BatteryWeakBelow", v.Limits.BatteryWeakBelow, 0, 100);
+  v.Limits.BatteryLowBelow = ReadWhole(file, "BatteryLowBelow", v.Limits.BatteryLowBelow, 0, 100);
   return v;
 }
 
@@ -73,13 +73,13 @@ void WriteReadinessSettings(Settings& file, const ReadinessSettings& v) {
   file.WriteString(S, "ReportFolder", Storable(v.ReportFolder));
   file.WriteInteger(S, "Loops", v.Loops);
   file.WriteInteger(S, "AwardStep", v.AwardStep ? 1 : 0);
-  file.WriteInteger(S, "AwardSeconds", v.AwardSeconds);
-  file.WriteString(S, "LostNotReadyPercent", NumberText(v.LostNotReadyPercent));
-  file.WriteString(S, "LostWarningPercent", NumberText(v.LostWarningPercent));
-  file.WriteString(S, "MedianWarningMs", NumberText(v.MedianWarningMs));
-  file.WriteString(S, "P95WarningMs", NumberText(v.P95WarningMs));
-  file.WriteInteger(S, "BatteryWeakBelow", v.BatteryWeakBelow);
-  file.WriteInteger(S, "BatteryLowBelow", v.BatteryLowBelow);
+  file.WriteInteger(S, "AwardSeconds", v.Limits.AwardSeconds);
+  file.WriteString(S, "LostNotReadyPercent", NumberText(v.Limits.LostNotReadyPercent));
+  file.WriteString(S, "LostWarningPercent", NumberText(v.Limits.LostWarningPercent));
+  file.WriteString(S, "MedianWarningMs", NumberText(v.Limits.MedianWarningMs));
+  file.WriteString(S, "P95WarningMs", NumberText(v.Limits.P95WarningMs));
+  file.WriteInteger(S, "BatteryWeakBelow", v.Limits.BatteryWeakBelow);
+  file.WriteInteger(S, "BatteryLowBelow", v.Limits.BatteryLowBelow);
 }
 
 }  // namespace telvane

@@ -5,6 +5,7 @@
 // file stay as they are. A value that is missing or not a number reads as its default.
 #include <string>
 
+#include "common/CheckLimits.h"
 #include "settings/Settings.h"
 
 namespace telvane {
@@ -19,13 +20,7 @@ struct ReadinessSettings {
   std::string ReportFolder;
   int Loops = 40;
   bool AwardStep = false;
-  int AwardSeconds = 60;
-  double LostNotReadyPercent = 2.0;
-  double LostWarningPercent = 0.0;
-  double MedianWarningMs = 30.0;
-  double P95WarningMs = 60.0;
-  int BatteryWeakBelow = 50;
-  int BatteryLowBelow = 30;
+  CheckLimits Limits;
 };
 
 ReadinessSettings ReadReadinessSettings(const Settings& file);

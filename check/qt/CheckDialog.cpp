@@ -165,13 +165,13 @@ void CheckDialog::Fill(const ReadinessSettings& v) {
   operator_->setText(ToQ(v.Operator));
   loops_->setValue(v.Loops);
   awardStep_->setChecked(v.AwardStep);
-  awardSeconds_->setValue(v.AwardSeconds);
-  lostNotReady_->setValue(v.LostNotReadyPercent);
-  lostWarning_->setValue(v.LostWarningPercent);
-  medianWarning_->setValue(v.MedianWarningMs);
-  p95Warning_->setValue(v.P95WarningMs);
-  batteryWeak_->setValue(v.BatteryWeakBelow);
-  batteryLow_->setValue(v.BatteryLowBelow);
+  awardSeconds_->setValue(v.Limits.AwardSeconds);
+  lostNotReady_->setValue(v.Limits.LostNotReadyPercent);
+  lostWarning_->setValue(v.Limits.LostWarningPercent);
+  medianWarning_->setValue(v.Limits.MedianWarningMs);
+  p95Warning_->setValue(v.Limits.P95WarningMs);
+  batteryWeak_->setValue(v.Limits.BatteryWeakBelow);
+  batteryLow_->setValue(v.Limits.BatteryLowBelow);
 }
 
 ReadinessSettings CheckDialog::Values() const {
@@ -183,13 +183,13 @@ ReadinessSettings CheckDialog::Values() const {
   v.ReportFolder = reportFolder_;
   v.Loops = loops_->value();
   v.AwardStep = awardStep_->isChecked();
-  v.AwardSeconds = awardSeconds_->value();
-  v.LostNotReadyPercent = lostNotReady_->value();
-  v.LostWarningPercent = lostWarning_->value();
-  v.MedianWarningMs = medianWarning_->value();
-  v.P95WarningMs = p95Warning_->value();
-  v.BatteryWeakBelow = batteryWeak_->value();
-  v.BatteryLowBelow = batteryLow_->value();
+  v.Limits.AwardSeconds = awardSeconds_->value();
+  v.Limits.LostNotReadyPercent = lostNotReady_->value();
+  v.Limits.LostWarningPercent = lostWarning_->value();
+  v.Limits.MedianWarningMs = medianWarning_->value();
+  v.Limits.P95WarningMs = p95Warning_->value();
+  v.Limits.BatteryWeakBelow = batteryWeak_->value();
+  v.Limits.BatteryLowBelow = batteryLow_->value();
   return v;
 }
 
@@ -216,9 +216,7 @@ bool CheckDialog::StartCheck() {
   options.Expected = std::move(expected);
   options.Loops = v.Loops;
   options.AwardStep = v.AwardStep;
-  options.Limits = {v.LostNotReadyPercent, v.LostWarningPercent, v.MedianWarningMs,
-                    v.P95WarningMs,        v.BatteryWeakBelow,   v.BatteryLowBelow,
-                    v.AwardSeconds};
+  options.Limits = v.Limits;
   options.Event = v.Event;
   options.Venue = v.Venue;
   options.Operator = v.Operator;

@@ -16,23 +16,6 @@
 
 namespace telvane {
 
-namespace {
-
-
-CheckLimits LimitsFrom(const ReadinessSettings& s) {
-  CheckLimits limits;
-  limits.LostNotReadyPercent = s.LostNotReadyPercent;
-  limits.LostWarningPercent = s.LostWarningPercent;
-  limits.MedianWarningMs = s.MedianWarningMs;
-  limits.P95WarningMs = s.P95WarningMs;
-  limits.BatteryWeakBelow = s.BatteryWeakBelow;
-  limits.BatteryLowBelow = s.BatteryLowBelow;
-  limits.AwardSeconds = s.AwardSeconds;
-  return limits;
-}
-
-}  // namespace
-
 int RunCheckCommand(int argc, char* argv[]) {
   CheckCommandOptions options;
   try {
@@ -54,7 +37,7 @@ int RunCheckCommand(int argc, char* argv[]) {
   QCoreApplication::setApplicationName("Telvane");
   HeadlessProgram program;
   CheckLimits limits;
-  if (program.startup.IniFile) limits = LimitsFrom(ReadReadinessSettings(*program.startup.IniFile));
+  if (program.startup.IniFile) limits = ReadReadinessSettings(*program.startup.IniFile).Limits;
 
   CheckCommandRun run(program.model, program.engine, program.timers, options, limits, std::cout,
                       std::cerr);

@@ -55,7 +55,7 @@ TEST_F(ReadinessSettingsTest, TheSectionIsAddedAndEveryOtherByteOfTheFileStays) 
   values.Expected = "1,2,4";
   values.Event = "Nationals \xE2\x80\x94 3 m springboard";
   values.Operator = "J. Smith";
-  values.LostNotReadyPercent = 2.5;
+  values.Limits.LostNotReadyPercent = 2.5;
   values.AwardStep = true;
   {
     Settings file(path_);
@@ -98,12 +98,12 @@ TEST_F(ReadinessSettingsTest, ValuesReadBackAsWrittenAndTextsAreMadeStorable) {
   values.Operator.append("\xC3\xA9");  // a two-byte letter across the cut
   values.ReportFolder = "/home/op/reports";
   values.Loops = 100;
-  values.AwardSeconds = 90;
-  values.LostWarningPercent = 0.5;
-  values.MedianWarningMs = 25;
-  values.P95WarningMs = 55.5;
-  values.BatteryWeakBelow = 40;
-  values.BatteryLowBelow = 25;
+  values.Limits.AwardSeconds = 90;
+  values.Limits.LostWarningPercent = 0.5;
+  values.Limits.MedianWarningMs = 25;
+  values.Limits.P95WarningMs = 55.5;
+  values.Limits.BatteryWeakBelow = 40;
+  values.Limits.BatteryLowBelow = 25;
   {
     Settings file(path_);
     WriteReadinessSettings(file, values);
@@ -117,13 +117,13 @@ TEST_F(ReadinessSettingsTest, ValuesReadBackAsWrittenAndTextsAreMadeStorable) {
   EXPECT_EQ(read.ReportFolder, "/home/op/reports");
   EXPECT_EQ(read.Loops, 100);
   EXPECT_FALSE(read.AwardStep);
-  EXPECT_EQ(read.AwardSeconds, 90);
-  EXPECT_EQ(read.LostNotReadyPercent, 2.0);
-  EXPECT_EQ(read.LostWarningPercent, 0.5);
-  EXPECT_EQ(read.MedianWarningMs, 25.0);
-  EXPECT_EQ(read.P95WarningMs, 55.5);
-  EXPECT_EQ(read.BatteryWeakBelow, 40);
-  EXPECT_EQ(read.BatteryLowBelow, 25);
+  EXPECT_EQ(read.Limits.AwardSeconds, 90);
+  EXPECT_EQ(read.Limits.LostNotReadyPercent, 2.0);
+  EXPECT_EQ(read.Limits.LostWarningPercent, 0.5);
+  EXPECT_EQ(read.Limits.MedianWarningMs, 25.0);
+  EXPECT_EQ(read.Limits.P95WarningMs, 55.5);
+  EXPECT_EQ(read.Limits.BatteryWeakBelow, 40);
+  EXPECT_EQ(read.Limits.BatteryLowBelow, 25);
 }
 
 TEST_F(ReadinessSettingsTest, AHandEditedValueThatIsNoNumberOrOutOfRangeReadsAsTheDefault) {
@@ -138,11 +138,11 @@ TEST_F(ReadinessSettingsTest, AHandEditedValueThatIsNoNumberOrOutOfRangeReadsAsT
   const ReadinessSettings read = ReadReadinessSettings(Settings(path_));
   const ReadinessSettings defaults;
   EXPECT_EQ(read.Loops, defaults.Loops);
-  EXPECT_EQ(read.AwardSeconds, defaults.AwardSeconds);
-  EXPECT_EQ(read.LostNotReadyPercent, defaults.LostNotReadyPercent);
-  EXPECT_EQ(read.P95WarningMs, defaults.P95WarningMs);
-  EXPECT_EQ(read.MedianWarningMs, defaults.MedianWarningMs);
-  EXPECT_EQ(read.BatteryLowBelow, defaults.BatteryLowBelow);
+  EXPECT_EQ(read.Limits.AwardSeconds, defaults.Limits.AwardSeconds);
+  EXPECT_EQ(read.Limits.LostNotReadyPercent, defaults.Limits.LostNotReadyPercent);
+  EXPECT_EQ(read.Limits.P95WarningMs, defaults.Limits.P95WarningMs);
+  EXPECT_EQ(read.Limits.MedianWarningMs, defaults.Limits.MedianWarningMs);
+  EXPECT_EQ(read.Limits.BatteryLowBelow, defaults.Limits.BatteryLowBelow);
 }
 
 }  // namespace
