@@ -9,7 +9,7 @@
 #include "check/qt/CheckDescription.h"
 #include "headless/CheckCommandRun.h"
 #include "headless/qt/HeadlessProgram.h"
-#include "headless/qt/Interrupt.h"
+#include "headless/qt/RunToEnd.h"
 #include "record/LogFiles.h"
 #include "reports/qt/CheckReportPdf.h"
 #include "settings/ReadinessSettings.h"
@@ -46,17 +46,7 @@ int RunCheckCommand(int argc, char* argv[]) {
   run.SetPdfWriter([&program](const CheckResults& results, const std::string& path) {
     return WriteCheckReportPdf(results, program.model.siLangRT1, path);
   });
-  run.SetInterruptCheck(InterruptRequested);
-  run.SetOnFinished([](int status) { QCoreApplication::exit(status); });
-  WatchInterrupt();
-  try {
-    run.Start();
-  } catch (const std::exception& error) {
-    std::cerr << "telvane: " << error.what() << std::endl;
-    return CheckCommandRun::Refused;
-  }
-  if (!run.Status()) app->exec();
-  return run.Status().value_or(CheckCommandRun::Refused);
+  return RunToEnd(run, CheckCommandRun::Refused);
 }
 
 }  // namespace telvane

@@ -8,7 +8,7 @@
 
 #include "headless/EchoTestRun.h"
 #include "headless/qt/HeadlessProgram.h"
-#include "headless/qt/Interrupt.h"
+#include "headless/qt/RunToEnd.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -35,17 +35,7 @@ int RunEchoTestCommand(int argc, char* argv[]) {
 
   EchoTestRun run(program.model, program.engine, program.timers, options, std::cout, std::cerr);
   run.SetProgressOnOneLine(isatty(fileno(stderr)) != 0);
-  run.SetInterruptCheck(InterruptRequested);
-  run.SetOnFinished([](int status) { QCoreApplication::exit(status); });
-  WatchInterrupt();
-  try {
-    run.Start();
-  } catch (const std::exception& error) {
-    std::cerr << "telvane: " << error.what() << std::endl;
-    return EchoTestRun::Refused;
-  }
-  if (!run.Status()) app.exec();
-  return run.Status().value_or(EchoTestRun::Refused);
+  return RunToEnd(run, EchoTestRun::Refused);
 }
 
 }  // namespace telvane
