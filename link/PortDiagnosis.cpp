@@ -105,19 +105,26 @@ UserIdentity UserIdentity::Current() {
   return who;
 }
 
-PortState DiagnosePort(const std::string& path, const UserIdentity& who, const std::string& procRoot) {
+std::optional<PortState> FileTrouble(const std::string& path) {
   if (path.size() > MaxDevicePathChars)
-    return {PortUse::NotSerial, "the path is " + std::to_string(path.size()) + " characters long"};
+    return PortState{PortUse::NotSerial, "the path is " + std::to_string(path.size()) + " characters long"};
   struct stat link {};
-  if (lstat(path.c_str(), &link) != 0) return {PortUse::Missing, path + ": no such device"};
+  if (lstat(path.c_str(), &link) != 0) return PortState{PortUse::Missing, path + ": no such device"};
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     std::error_code error;
-    return {PortUse::Missing,
-            path + " is a link to nothing (" + fs::read_symlink(path, error).string() + ")"};
+    return PortState{PortUse::Missing,
+                     path + " is a link to nothing (" + fs::read_symlink(path, error).string() + ")"};
   }
-  if (S_ISDIR(st.st_mode)) return {PortUse::NotSerial, path + " is a folder, not a serial device"};
-  if (!S_ISCHR(st.st_mode)) return {PortUse::NotSerial, path + " is a file, not a serial device"};
+  if (S_ISDIR(st.st_mode)) return PortState{PortUse::NotSerial, path + " is a folder, not a serial device"};
+  if (!S_ISCHR(st.st_mode)) return PortState{PortUse::NotSerial, path + " is a file, not a serial device"};
+  return std::nullopt;
+}
+
+PortState DiagnosePort(const std::string& path, const UserIdentity& who, const std::string& procRoot) {
+  if (std::optional<PortState> trouble = FileTrouble(path)) return *std::move(trouble);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return {PortUse::Missing, path + ": no such device"};
 
   if (!MayReadWrite(st, who)) {
     const std::string group = GroupName(st.st_gid);

@@ -6,6 +6,7 @@
 //
 // Whether the user may open the device is judged from its mode, owner and group against an
 // identity passed in, so the judgement can be checked for any user by a test running as root.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct UserIdentity {
 
 // Longest device path taken seriously; a longer "Ports" entry is refused unread.
 inline constexpr std::size_t MaxDevicePathChars = 4096;
+
+#ifndef _WIN32
+// What keeps the file at `path` from being a serial device, judged from the file alone
+// without opening it: nothing there or a link to nothing (Missing), a path too long, a folder
+// or a regular file (NotSerial). Empty for a character device, which only opening it judges
+// further. Windows device names are not files.
+std::optional<PortState> FileTrouble(const std::string& path);
+#endif
 
 // `path` is the device a port number stands for. Processes are looked for under `procRoot`
 // (the system's /proc), this program's own process never counting as another program.

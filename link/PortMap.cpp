@@ -1,12 +1,13 @@
 #include "link/PortMap.h"
 
 #include <cctype>
-#include <filesystem>
+#include <optional>
 
 #include "common/IniDocument.h"
 #include "common/PlainText.h"
 #include "common/Text.h"
 #include "common/WholeFile.h"
+#include "link/PortDiagnosis.h"
 
 namespace telvane {
 
@@ -44,14 +45,12 @@ constexpr std::size_t MaxShownBytes = 80;
 std::string Shown(std::string_view text) { return "'" + ReadableBytes(text, MaxShownBytes) + "'"; }
 
 #ifndef _WIN32
-// Why the device at `path` cannot be a serial port; empty when it can be one.
+// Why the device at `path` cannot be a serial port, in the words of a settings line; empty
+// when it can be one. The port's own diagnosis judges the file.
 std::string DeviceTrouble(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return "does not exist";
-  if (error) return "cannot be looked at (" + error.message() + ")";
-  if (status.type() != std::filesystem::file_type::character) return "is not a serial device";
-  return {};
+  const std::optional<PortState> trouble = FileTrouble(path);
+  if (!trouble) return {};
+  return trouble->Use == PortUse::Missing ? "does not exist" : "is not a serial device";
 }
 #endif
 
@@ -65,8 +64,6 @@ bool IsComPrefix(std::string_view prefix) {
 }  // namespace
 
 PortMap PortMap::Load(const std::string& iniPath) {
-  // The selector's last number.
-  constexpr int HighestPort = 50;
   PortMap map;
   const IniDocument ini(ReadWholeFile(iniPath, MaxIniFileBytes).Bytes);
   // Names are matched without regard to case; of two keys for one number ("COM5", "com05")
