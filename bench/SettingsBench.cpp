@@ -2,21 +2,18 @@
 // port map's read of "Ports", start-up (every key read, the problems named), the window shown,
 // and the one save at close with changed values. Prints each step's time for a few rounds.
 // Not a test (the machine's load decides the times); both steps should stay under a second.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "common/VersionBlockWriter.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
 #include "engine/MTEs.h"
 #include "link/PortMap.h"
 #include "tests/support/MemoryPort.h"
+#include "tests/support/ProgramFolders.h"
 #include "tests/support/VirtualClock.h"
 
 namespace telvane {
@@ -47,18 +44,8 @@ std::string LargeFile(std::size_t size) {
 
 int main() {
   using namespace telvane;
-  const fs::path common = fs::temp_directory_path() / ("telvane-bench-settings-" + std::to_string(getpid()));
-  const fs::path data = common / "Kelm" / "OstrelUtils";
-  const fs::path ini = data / "Telvane.ini";
-  const fs::path program = common / "Telvane";
-  fs::create_directories(data);
-  setenv("TELVANE_COMMON_APPDATA", common.c_str(), 1);
-  VersionBlockContent content;
-  content.FileVersion = {1, 0, 0, 0};
-  content.Strings = {{"FileVersion", "1.0.0.0"}};
-  const std::vector<std::uint8_t> block = WriteVersionBlock(content);
-  std::ofstream(program, std::ios::binary)
-      .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+  const testing::ProgramFolders folders("telvane-bench-settings");
+  const fs::path& ini = folders.ini;
 
   const std::string file = LargeFile(15 * 1024 * 1024);
   std::printf("settings file: %zu bytes\n", file.size());
@@ -73,7 +60,7 @@ int main() {
 
     const auto start = Clock::now();
     PortMap::Load(ini.string()).Problems();
-    startup.ReadProgramFile(program.string());
+    startup.ReadProgramFile(folders.program.string());
     startup.FormCreate(9);
     engine.FormCreate();
     startup.FormShow();
@@ -86,6 +73,5 @@ int main() {
     std::printf("round %d: start %.1f ms, save %.1f ms, file now %ju bytes\n", round, startMs,
                 saveMs, static_cast<std::uintmax_t>(fs::file_size(ini)));
   }
-  fs::remove_all(common);
   return 0;
 }

@@ -4,8 +4,6 @@
 // byte the program does not own (or a UTF-16 file at all), when a saved key does not read back
 // as the program held it, when the second save wrote anything else than the first, or when a
 // save left another file in the folder.
-#include <unistd.h>
-
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -20,12 +18,12 @@
 #include <vector>
 
 #include "common/IniDocument.h"
-#include "common/VersionBlockWriter.h"
 #include "console/MainModel.h"
 #include "console/Startup.h"
 #include "engine/MTEs.h"
 #include "link/PortMap.h"
 #include "tests/support/MemoryPort.h"
+#include "tests/support/ProgramFolders.h"
 #include "tests/support/VirtualClock.h"
 
 namespace telvane::fuzz {
@@ -44,32 +42,6 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
   std::abort();
 }
 
-// A common application-data folder of this process with the data folder in it, and a program
-// file that carries a version.
-struct Folders {
-  Folders() {
-    fs::create_directories(data);
-    setenv("TELVANE_COMMON_APPDATA", common.c_str(), 1);
-    VersionBlockContent content;
-    content.FileVersion = {1, 0, 0, 0};
-    content.Strings = {{"FileVersion", "1.0.0.0"}};
-    const std::vector<std::uint8_t> block = WriteVersionBlock(content);
-    std::ofstream(program, std::ios::binary)
-        .write(reinterpret_cast<const char*>(block.data()),
-               static_cast<std::streamsize>(block.size()));
-  }
-  ~Folders() {
-    std::error_code ignored;
-    fs::remove_all(common, ignored);
-  }
-
-  fs::path common =
-      fs::temp_directory_path() / ("telvane-fuzz-settings-" + std::to_string(getpid()));
-  fs::path data = common / "Kelm" / "OstrelUtils";
-  fs::path ini = data / "Telvane.ini";
-  fs::path program = common / "Telvane";
-};
-
 std::string Bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -81,7 +53,7 @@ std::string Bytes(const fs::path& path) {
 using OwnedValues = std::array<std::string, OwnedKeys.size()>;
 
 // One run of the program as far as the settings go, in the order main() takes.
-OwnedValues RunProgram(const Folders& folders) {
+OwnedValues RunProgram(const testing::ProgramFolders& folders) {
   PortMap::Load(folders.ini.string());
   testing::VirtualClock clock;
   testing::MemoryPort port{&clock};
@@ -221,7 +193,7 @@ void CheckOnlyOwnedBytesChanged(std::string_view original, std::string_view save
       Fail("saved line " + std::to_string(j + 1) + " is not the program's");
 }
 
-void CheckNothingElseInTheFolder(const Folders& folders) {
+void CheckNothingElseInTheFolder(const testing::ProgramFolders& folders) {
   for (const auto& entry : fs::directory_iterator(folders.data))
     if (entry.path() != folders.ini) Fail("a save left " + entry.path().string());
 }
@@ -231,7 +203,7 @@ void CheckNothingElseInTheFolder(const Folders& folders) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace telvane::fuzz;
-  static const Folders folders;
+  static const telvane::testing::ProgramFolders folders("telvane-fuzz-settings");
   const std::string original(reinterpret_cast<const char*>(data), size);
   std::ofstream(folders.ini, std::ios::binary | std::ios::trunc) << original;
 
