@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <sstream>
+#include <string_view>
 
 #include "common/Text.h"
 #include "engine/MTEs.h"
@@ -49,9 +50,13 @@ const char* const LinkStatsCsvHeader =
     "rtt_max_ms,late,bad_check,found";
 
 std::string CsvField(const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  // A spreadsheet opens a field that begins like a formula as one, and would run what a unit
+  // sent or an operator typed ("=HYPERLINK(...)"); an apostrophe in front keeps it text.
+  const bool formula = !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+  const std::string text = formula ? "'" + field : field;
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
-  for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
 

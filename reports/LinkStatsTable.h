@@ -50,7 +50,8 @@ void MarkWorstUnits(std::vector<LinkStatsRow>& rows);
 // read as well as CR LF and which line-oriented tools do not stumble over.
 extern const char* const LinkStatsCsvHeader;
 std::string LinkStatsCsv(const std::vector<LinkStatsRow>& rows);
-// One field of such a line, quoted when it must be.
+// One field of such a line, quoted when it must be; a text that a spreadsheet would take for a
+// formula (it begins with =, +, -, @, a tab or a carriage return) begins with an apostrophe.
 std::string CsvField(const std::string& field);
 
 // The rows as aligned columns for a terminal, "-" for a value that does not exist, with the

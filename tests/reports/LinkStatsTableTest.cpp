@@ -60,6 +60,25 @@ TEST(LinkStatsTableTest, ExpectedJudgesWithoutARowGetANotFoundRow) {
   EXPECT_NE(text.find("0  not found\n"), std::string::npos) << text;
 }
 
+// What a unit sent or an operator typed never reaches a spreadsheet as a formula.
+TEST(LinkStatsTableTest, CsvFieldsAreQuotedWhereTheyMustBeAndNeverReadAsAFormula) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"E8N4", "E8N4"},
+      {"", ""},
+      {"N,7\"R", "\"N,7\"\"R\""},
+      {"line\nbreak", "\"line\nbreak\""},
+      {"=1+2", "'=1+2"},
+      {"+41 79", "'+41 79"},
+      {"-3", "'-3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "\"'\r=1\""},
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"a=b", "a=b"},
+  };
+  for (const auto& [field, written] : cases) EXPECT_EQ(CsvField(field), written) << field;
+}
+
 TEST(LinkStatsTableTest, OneDecimalWithAPointWhateverTheLocale) {
   EXPECT_EQ(OneDecimal(0.0), "0.0");
   EXPECT_EQ(OneDecimal(100.0), "100.0");
