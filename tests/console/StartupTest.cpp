@@ -33,7 +33,7 @@ void SetCommonAppData(const std::string& folder) {
 #endif
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> IniLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
@@ -154,7 +154,7 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndTheLocaleAndCloseWritesAllEightK
   EXPECT_FALSE(fs::exists(dataFolder_ / "Telvane.ini"));
 
   startup.FormClose();
-  EXPECT_EQ(Lines(IniText()),
+  EXPECT_EQ(IniLines(IniText()),
             (std::vector<std::string>{"[General]", "Languages=1001000000110100", "Language=11",
                                       "BaudRate=19200", "EchoInterval=150", "FindInterval=250",
                                       "AwardInterval=230", "JudgeNoInterval=190",
@@ -191,7 +191,7 @@ TEST_F(StartupTest, StoredValuesAreBroughtIntoRangeAndSavedSo) {
   EXPECT_EQ(window.siLangRT1.Language(), Hungarian);
 
   startup.FormClose();
-  EXPECT_EQ(Lines(IniText()), (std::vector<std::string>{
+  EXPECT_EQ(IniLines(IniText()), (std::vector<std::string>{
                                   "[General]", "FindInterval=200", "NextDiveInterval=500",
                                   "AwardInterval=280", "JudgeNoInterval=160", "EchoInterval=150",
                                   "BaudRate=9600", "Languages=1000000000000000", "Language=16"}));
@@ -247,7 +247,7 @@ TEST_F(StartupTest, HandEditedValuesWorkOrSayWhy) {
                        "... (1001 bytes)' is not a number; 190 is used",
                    "Languages: '' enables no language; 1001000000110100 is used"}));
   startup.FormClose();
-  EXPECT_EQ(Lines(IniText()),
+  EXPECT_EQ(IniLines(IniText()),
             (std::vector<std::string>{
                 "[General]", "BaudRate=\"9600\"", "FindInterval='300'", "EchoInterval=150",
                 "AwardInterval=230", "JudgeNoInterval=190", "Languages=1001000000110100",
@@ -260,7 +260,7 @@ TEST_F(StartupTest, LanguageOutsideTheListKeepsEnglishAndIsWrittenBackUnchanged)
   EXPECT_EQ(window.siLangRT1.Language(), English);
   EXPECT_EQ(window.LangChecked, (std::array<bool, 16>{}));
   startup.FormClose();
-  EXPECT_EQ(Lines(IniText())[1], "Language=17");
+  EXPECT_EQ(IniLines(IniText())[1], "Language=17");
 }
 
 TEST_F(StartupTest, CommentsAndSectionsTheProgramDoesNotKnowSurviveTheClose) {
@@ -270,7 +270,7 @@ TEST_F(StartupTest, CommentsAndSectionsTheProgramDoesNotKnowSurviveTheClose) {
       "BaudRate=9600\nHall=North\n");
   Start();
   startup.FormClose();
-  std::vector<std::string> lines = Lines(IniText());
+  std::vector<std::string> lines = IniLines(IniText());
   EXPECT_EQ(
       std::vector<std::string>(lines.begin(), lines.begin() + 7),
       (std::vector<std::string>{"; Telvane settings", "[Ports]", "COM3=/dev/ttyUSB0", "[General]",
@@ -383,7 +383,7 @@ TEST_F(StartupTest, LanguageItemSwitchesCaptionsAndTextsLiveAndLeavesTheUntransl
   startup.SpTBXLang1Click(German);
   EXPECT_EQ(retranslations, 1);
   startup.FormClose();
-  EXPECT_EQ(Lines(IniText())[2], "Language=4");
+  EXPECT_EQ(IniLines(IniText())[2], "Language=4");
 }
 
 TEST_F(StartupTest, YourLanguageShowsBothTextsOnTwoLinesInTheActiveLanguage) {

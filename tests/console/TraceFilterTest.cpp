@@ -18,7 +18,7 @@ std::string WithBadCheck(std::string frame) {
 }
 
 // Each line with a letter, so a filter's result reads as a word.
-const std::deque<std::string>& Lines() {
+const std::deque<std::string>& LetteredLines() {
   static const std::deque<std::string> lines = {
       "==> J3  Loop 12",                                       // a
       "<==== J3 Echo 12",                                      // b
@@ -41,7 +41,7 @@ const std::deque<std::string>& Lines() {
 
 std::string Shown(const TraceFilter& filter) {
   std::string letters;
-  for (std::size_t i : ShownLines(Lines(), {}, filter)) letters += static_cast<char>('a' + i);
+  for (std::size_t i : ShownLines(LetteredLines(), {}, filter)) letters += static_cast<char>('a' + i);
   return letters;
 }
 
