@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/IniDocument.h"
 #include "common/WholeFile.h"
+#include "tests/support/FileBytes.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -39,12 +39,7 @@ class WholeFileTest : public ::testing::Test {
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  static std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static std::string Bytes(const fs::path& path) { return testing::FileBytes(path); }
   static std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "console/Startup.h"
 #include "engine/MTEs.h"
 #include "link/PortMap.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MemoryPort.h"
 #include "tests/support/ProgramFolders.h"
 #include "tests/support/VirtualClock.h"
@@ -40,13 +40,6 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "telvane-fuzz-settings: %s\n", what.c_str());
   std::abort();
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // The values of the owned keys, in their order, as the program held them at close.
@@ -208,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(folders.ini, std::ios::binary | std::ios::trunc) << original;
 
   const OwnedValues held = RunProgram(folders);
-  const std::string first = Bytes(folders.ini);
+  const std::string first = telvane::testing::FileBytes(folders.ini);
   // A UTF-16 file is neither read nor written.
   if (original.starts_with("\xFF\xFE") || original.starts_with("\xFE\xFF")) {
     if (first != original) Fail("a UTF-16 file was changed");
@@ -220,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckNothingElseInTheFolder(folders);
 
   RunProgram(folders);
-  if (Bytes(folders.ini) != first) Fail("the second save wrote another file than the first");
+  if (telvane::testing::FileBytes(folders.ini) != first) Fail("the second save wrote another file than the first");
   CheckNothingElseInTheFolder(folders);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "reports/CheckCsv.h"
 #include "reports/CheckJson.h"
 #include "tests/sim/SimBench.h"
+#include "tests/support/FileBytes.h"
 
 namespace telvane::testing {
 namespace {
@@ -46,12 +47,7 @@ class CheckCommandRunTest : public ::testing::Test {
     return options;
   }
   std::string Path(const char* name) const { return (folder_ / name).string(); }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string Read(const std::string& path) { return FileBytes(path); }
 
   std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
                                   ("telvane-check-run-" + std::string(::testing::UnitTest::GetInstance()

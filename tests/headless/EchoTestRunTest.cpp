@@ -8,6 +8,7 @@
 
 #include "headless/EchoTestRun.h"
 #include "tests/sim/SimBench.h"
+#include "tests/support/FileBytes.h"
 
 namespace telvane::testing {
 namespace {
@@ -47,12 +48,7 @@ class EchoTestRunTest : public ::testing::Test {
     return options;
   }
   std::string ReportPath() const { return (folder_ / "report.csv").string(); }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string Read(const std::string& path) { return FileBytes(path); }
 
   std::filesystem::path folder_;
   std::ostringstream out_, err_;

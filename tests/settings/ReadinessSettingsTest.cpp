@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "settings/ReadinessSettings.h"
+#include "tests/support/FileBytes.h"
 
 namespace telvane {
 namespace {
@@ -19,12 +19,7 @@ class ReadinessSettingsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   void WriteFile(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
-  std::string Bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Bytes() const { return testing::FileBytes(path_); }
 
   fs::path folder_ = fs::path(::testing::TempDir()) /
                      ::testing::UnitTest::GetInstance()->current_test_info()->name();

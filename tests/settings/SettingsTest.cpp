@@ -5,12 +5,12 @@
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "common/IniDocument.h"
 #include "settings/Settings.h"
+#include "tests/support/FileBytes.h"
 
 namespace telvane {
 namespace {
@@ -36,12 +36,7 @@ class SettingsTest : public ::testing::Test {
 
   void WriteFile(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
 
-  std::string Bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Bytes() const { return testing::FileBytes(path_); }
   // Whatever a save left in the folder beside the file.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> names;
