@@ -109,11 +109,7 @@ class OperatorCycleTest : public EngineFixture {
     }
   }
   void Run() {
-    for (int ticks = 0; ticks < 2000; ++ticks) {
-      for (; answered < port.writes.size(); ++answered) Answer(port.writes[answered].bytes);
-      if (!clock.AdvanceToNext()) return;
-    }
-    FAIL() << "the cycle did not go idle";
+    RunAnswering([this](const std::string& frame) { Answer(frame); }, 2000);
   }
   std::vector<std::string> SaidTexts() const {
     std::vector<std::string> texts;
@@ -124,7 +120,6 @@ class OperatorCycleTest : public EngineFixture {
   std::map<std::string, std::string> batteries{{"01", "80"}, {"02", "35"}, {"03", "70"}};
   std::map<std::string, std::string> awards{{"01", "  7.5 "}, {"02", "  8.0 "}, {"03", "  6.5 "}};
   std::set<std::string> silent;
-  std::size_t answered = 0;
   std::vector<Said> said;
   std::vector<std::string> notes;
 };
@@ -171,12 +166,11 @@ TEST_F(OperatorCycleTest, ASilentJudgeALostPortAndTheEchoTestAreSaid) {
   window.SetSpinValue("seLoops", 10);
   window.SpTBXEchoClick();
   // Judge 2 answers none of its echo frames.
-  for (int ticks = 0; ticks < 2000 && clock.AdvanceToNext(); ++ticks)
-    for (; answered < port.writes.size(); ++answered) {
-      const std::string& frame = port.writes[answered].bytes;
-      if (frame.size() > 5 && frame.substr(1, 2) != "02" && frame[5] == '$')
-        Receive(Ack(frame.substr(1, 2)));
-    }
+  RunAnswering(
+      [this](const std::string& frame) {
+        if (frame.size() > 5 && frame.substr(1, 2) != "02" && frame[5] == '$') Receive(Ack(frame.substr(1, 2)));
+      },
+      2000);
   EXPECT_EQ(SaidTexts(), (std::vector<std::string>{
                              "Echo test ended: 30 sent, 20 answered. No answer from judges 2"}));
 

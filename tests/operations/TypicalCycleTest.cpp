@@ -32,15 +32,10 @@ class TypicalCycleTest : public EngineFixture {
     }
   }
   void Run() {
-    for (int ticks = 0; ticks < 500; ++ticks) {
-      for (; answered < port.writes.size(); ++answered) Answer(port.writes[answered].bytes);
-      if (!clock.AdvanceToNext()) return;
-    }
-    FAIL() << "the cycle did not go idle";
+    RunAnswering([this](const std::string& frame) { Answer(frame); }, 500);
   }
 
   std::map<std::string, std::string> awards{{"01", "  7.5 "}, {"02", "  8.0 "}, {"03", "  6.5 "}};
-  std::size_t answered = 0;
 };
 
 TEST_F(TypicalCycleTest, ScanDiveAwardsAndWriteBackTraceInOrder) {

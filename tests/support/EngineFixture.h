@@ -3,6 +3,7 @@
 // engine created in start-up order. Tests feed unit replies and move the clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,16 @@ class EngineFixture : public ::testing::Test {
   void Register(int units) {
     for (int n = 1; n <= units; ++n) engine.MACList.Add("U" + std::to_string(100 + n));
   }
+  // Lets `answer` reply to each frame the program writes, as the units on the line would, and
+  // moves the clock from one due tick to the next until nothing is due; fails the test when the
+  // line is still busy after `ticks` ticks.
+  void RunAnswering(const std::function<void(const std::string&)>& answer, int ticks) {
+    for (int n = 0; n < ticks; ++n) {
+      for (; answered < port.writes.size(); ++answered) answer(port.writes[answered].bytes);
+      if (!clock.AdvanceToNext()) return;
+    }
+    FAIL() << "the line did not go idle";
+  }
   // Trace lines appended since `from`.
   std::vector<std::string> TraceFrom(std::size_t from) const {
     return {window.mmo1.begin() + static_cast<std::ptrdiff_t>(from), window.mmo1.end()};
@@ -61,6 +72,7 @@ class EngineFixture : public ::testing::Test {
   MainModel window;
   TfrmMTEs engine{port, clock, window};
   std::vector<Message> messages;
+  std::size_t answered = 0;  // the frames written so far that RunAnswering has answered
 };
 
 }  // namespace telvane::testing
