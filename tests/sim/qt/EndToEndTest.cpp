@@ -54,6 +54,15 @@ SessionLogRead ReadSessionLog(const QString& folder) {
   return log;
 }
 
+// The program as a child process: its settings and its log in the test's own folders, offscreen.
+QProcessEnvironment ChildEnvironment(const QTemporaryDir& data, const QTemporaryDir& logs) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TELVANE_COMMON_APPDATA", data.path());
+  environment.insert("TELVANE_LOG_DIR", logs.path());
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  return environment;
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -199,11 +208,7 @@ TEST(SessionLogKill, EveryLineTracedBeforeAKillIsInTheLog) {
   ini.close();
 
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TELVANE_COMMON_APPDATA", data.path());
-  environment.insert("TELVANE_LOG_DIR", logs.path());
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  program.setProcessEnvironment(environment);
+  program.setProcessEnvironment(ChildEnvironment(data, logs));
   QByteArray printed;
   QObject::connect(&program, &QProcess::readyReadStandardOutput,
                    [&] { printed += program.readAllStandardOutput(); });
@@ -240,11 +245,7 @@ TEST(SessionLogKill, TermAndHangUpCloseTheProgramAsExitDoes) {
     QTemporaryDir logs;
     ASSERT_TRUE(QDir().mkpath(data.path() + "/Kelm/OstrelUtils"));
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TELVANE_COMMON_APPDATA", data.path());
-    environment.insert("TELVANE_LOG_DIR", logs.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(ChildEnvironment(data, logs));
     program.start(TELVANE_PROGRAM, {});
     ASSERT_TRUE(program.waitForStarted(StepTimeoutMs));
     // The log's first note is written once the signals are watched.
