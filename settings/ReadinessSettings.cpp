@@ -1,5 +1,6 @@
 #include "settings/ReadinessSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -33,12 +34,10 @@ std::string NumberText(double value) {
 }
 
 std::string Storable(const std::string& text) {
-  std::string kept = text.substr(0, ReadinessSettings::MaxTextBytes);
-  // A cut inside a UTF-8 sequence drops the sequence's first bytes too.
-  if (kept.size() < text.size())
-    while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
-  if (kept.size() < text.size() && !kept.empty() && static_cast<unsigned char>(kept.back()) >= 0xC0)
-    kept.pop_back();
+  // A cut never splits a character: it moves back to the start of the one it falls in.
+  std::size_t end = std::min(text.size(), ReadinessSettings::MaxTextBytes);
+  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  std::string kept = text.substr(0, end);
   for (char& c : kept)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
   return kept;

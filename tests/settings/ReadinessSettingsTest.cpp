@@ -91,6 +91,8 @@ TEST_F(ReadinessSettingsTest, ValuesReadBackAsWrittenAndTextsAreMadeStorable) {
   values.Event.append(3000, 'x');
   values.Operator.assign(1999, 'a');
   values.Operator.append("\xC3\xA9");  // a two-byte letter across the cut
+  values.Venue.assign(1998, 'a');
+  values.Venue.append("\xC3\xA9z");  // a two-byte letter that ends where the cut falls
   values.ReportFolder = "/home/op/reports";
   values.Loops = 100;
   values.Limits.AwardSeconds = 90;
@@ -109,6 +111,7 @@ TEST_F(ReadinessSettingsTest, ValuesReadBackAsWrittenAndTextsAreMadeStorable) {
   EXPECT_EQ(read.Event.substr(0, 12), "Day 1  heat ");
   EXPECT_EQ(read.Event.size(), ReadinessSettings::MaxTextBytes);
   EXPECT_EQ(read.Operator, std::string(1999, 'a'));
+  EXPECT_EQ(read.Venue, std::string(1998, 'a') + "\xC3\xA9");
   EXPECT_EQ(read.ReportFolder, "/home/op/reports");
   EXPECT_EQ(read.Loops, 100);
   EXPECT_FALSE(read.AwardStep);
