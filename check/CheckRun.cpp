@@ -41,6 +41,7 @@ void CheckRun::Start() {
     results_.PortNumber = std::atoi(item.Number.c_str());
     results_.Device = item.Device;
   }
+  results_.LatencyNote = engine_.COMPort.LatencyNote();
   if (describe_) describe_(results_);
   if (options_.IntervalMs) window_.SetSpinValue("seEchoInterval", *options_.IntervalMs);
   window_.SetExpectedJudges(options_.Expected);
@@ -220,16 +221,6 @@ void CheckRun::ShowVerdict() {
 
 void CheckRun::Gather(CheckResults::End ending) {
   // Who and where were described at the start; the rest is gathered now.
-  const CheckResults described = results_;
-  results_ = CheckResults();
-  results_.StartedLocal = described.StartedLocal;
-  results_.FileStamp = described.FileStamp;
-  results_.ProgramVersion = described.ProgramVersion;
-  results_.ComputerName = described.ComputerName;
-  results_.PortNumber = described.PortNumber;
-  results_.Device = described.Device;
-  results_.AdapterIdentity = described.AdapterIdentity;
-  results_.LatencyNote = described.LatencyNote;
   results_.Event = options_.Event;
   results_.Venue = options_.Venue;
   results_.Operator = options_.Operator;

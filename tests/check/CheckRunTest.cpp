@@ -22,6 +22,7 @@ class CheckRunTest : public ::testing::Test {
                           std::function<void(CheckRun&)> during = nullptr) {
     run_.reset();
     bench_ = std::make_unique<SimBench>(Units(std::move(units)));
+    bench_->port.latencyNote = latencyNote_;
     run_ = std::make_unique<CheckRun>(bench_->window, bench_->engine, bench_->clock, options);
     run_->SetOnProgress([this](const std::string& line) { progress_.push_back(line); });
     run_->Start();
@@ -49,6 +50,7 @@ class CheckRunTest : public ::testing::Test {
   std::unique_ptr<SimBench> bench_;
   std::unique_ptr<CheckRun> run_;
   std::vector<std::string> progress_;
+  std::string latencyNote_;  // what the adapter's latency timer adds, as the port tells it
 };
 
 // Judge 2 of three carries the fault; judges 1 and 3 must stay ready whatever judge 2 does.
@@ -118,6 +120,14 @@ TEST_F(CheckRunTest, EachFaultOfAUnitGivesItsVerdictAndEveryReason) {
     }
     EXPECT_TRUE(bench_->Traced(Band()));
   }
+}
+
+// The adapter's own latency is part of what a report says about the line.
+TEST_F(CheckRunTest, TheAdaptersLatencyNoteTravelsWithTheResults) {
+  latencyNote_ = "response times include up to 16 ms of the adapter's latency timer";
+  EXPECT_EQ(Run(sim::DefaultUnits(1), Options({1})).LatencyNote, latencyNote_);
+  latencyNote_.clear();
+  EXPECT_EQ(Run(sim::DefaultUnits(1), Options({1})).LatencyNote, "");
 }
 
 // The operator expects judges 1, 2 and 4; the line has 1 to 3. Judge 4 is a row of its own;
