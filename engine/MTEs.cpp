@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "engine/EngineTexts.h"
+#include "link/PortMap.h"
 
 namespace telvane {
 
@@ -71,7 +72,7 @@ void TfrmMTEs::GetPorts() {
   PortList.Clear();
   std::vector<PortItem> items;
   std::map<int, std::string> failures;
-  for (int n = 1; n <= 50; ++n) {
+  for (int n = 1; n <= PortMap::HighestPort; ++n) {
     // The open port is ours, though a probe finds it taken as it would one another program holds.
     const bool ours = COMPort.IsOpen() && COMPort.Port() == n;
     if (!ours && !COMPort.Probe(n)) {

@@ -11,21 +11,13 @@ namespace telvane {
 
 namespace {
 
-struct Range {
-  const char* what;
-  int min;
-  int max;
-};
-
 // The window's spin edit holds loops 10 to 1000 in steps of 10; a workshop may want fewer.
-constexpr Range LoopsRange{"LOOPS", 1, 1000};
-constexpr Range PortRange{"the port number", 1, 50};
-// The test takes its interval from the window's echo-interval spin edit, which holds these.
-constexpr Range IntervalRange{"the echo interval", 80, 300};
-constexpr Range PercentRange{"PERCENT", 0, 100};
-constexpr Range TimeoutRange{"the timeout", 1, 86400};
+constexpr OptionRange LoopsRange{"LOOPS", 1, 1000};
+constexpr OptionRange PercentRange{"PERCENT", 0, 100};
 
-int Number(const std::string& text, const Range& range) {
+}  // namespace
+
+int OptionNumber(const std::string& text, const OptionRange& range) {
   const auto value = ParseInt(text);
   if (!value || *value < range.min || *value > range.max)
     throw EchoTestOptionError(std::string(range.what) + " must be a whole number from " +
@@ -33,8 +25,6 @@ int Number(const std::string& text, const Range& range) {
                               ", not '" + text + "'");
   return *value;
 }
-
-}  // namespace
 
 std::vector<int> ParseExpectOption(const std::string& text) {
   const auto parsed = ParseExpectedUnits(text);
@@ -62,18 +52,18 @@ EchoTestOptions ParseEchoTestOptions(const std::vector<std::string>& args) {
     };
     if (!given.insert(option).second) throw EchoTestOptionError(option + " is given twice");
     if (option == "--echo-test") {
-      options.Loops = Number(value(), LoopsRange);
+      options.Loops = OptionNumber(value(), LoopsRange);
     } else if (option == "--port") {
-      options.Port = Number(value(), PortRange);
+      options.Port = OptionNumber(value(), PortRange);
     } else if (option == "--interval") {
-      options.IntervalMs = Number(value(), IntervalRange);
+      options.IntervalMs = OptionNumber(value(), IntervalRange);
     } else if (option == "--report") {
       options.ReportPath = value();
       if (options.ReportPath.empty()) throw EchoTestOptionError("--report needs a file name");
     } else if (option == "--min-replies") {
-      options.MinRepliesPercent = Number(value(), PercentRange);
+      options.MinRepliesPercent = OptionNumber(value(), PercentRange);
     } else if (option == "--timeout") {
-      options.TimeoutSeconds = Number(value(), TimeoutRange);
+      options.TimeoutSeconds = OptionNumber(value(), TimeoutRange);
     } else if (option == "--expect") {
       options.Expected = ParseExpectOption(value());
     } else {

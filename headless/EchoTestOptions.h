@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "link/PortMap.h"
+
 namespace telvane {
 
 struct EchoTestOptions {
@@ -27,6 +29,20 @@ class EchoTestOptionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A whole number an option takes, with what the refusal calls it.
+struct OptionRange {
+  const char* what;
+  int min;
+  int max;
+};
+inline constexpr OptionRange PortRange{"the port number", 1, PortMap::HighestPort};
+// The test takes its interval from the window's echo-interval spin edit, which holds these.
+inline constexpr OptionRange IntervalRange{"the echo interval", 80, 300};
+inline constexpr OptionRange TimeoutRange{"the timeout", 1, 86400};
+
+// `text` as a number within `range`; throws EchoTestOptionError naming what it is for.
+int OptionNumber(const std::string& text, const OptionRange& range);
 
 // True when the command line asks for the headless echo test.
 bool IsEchoTestCommand(int argc, const char* const* argv);
