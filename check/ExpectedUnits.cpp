@@ -21,11 +21,6 @@ std::vector<std::string> Parts(std::string_view text) {
   return parts;
 }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A part of at most two digits: a longer one is out of range whatever it says, and is never
 // read into an int that could overflow.
 std::optional<int> Number(const std::string& part) {

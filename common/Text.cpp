@@ -1,5 +1,6 @@
 #include "common/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -28,6 +29,11 @@ std::string HoursMinutesSeconds(std::int64_t ms, std::string_view separator) {
   const std::string sep(separator);
   return std::to_string(seconds / 3600) + sep + Decimal(static_cast<int>(seconds / 60 % 60), 2) +
          sep + Decimal(static_cast<int>(seconds % 60), 2);
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<int> ParseHex(std::string_view text) {

@@ -25,6 +25,9 @@ std::optional<int> ParseHex(std::string_view text);
 // (also when the value does not fit 32 bits).
 std::optional<int> ParseInt(std::string_view text);
 
+// True when the text is one or more of the digits 0-9 and nothing else (no sign, no blank).
+bool AllDigits(std::string_view text);
+
 // True when `part` stands anywhere in `text`.
 bool Contains(std::string_view text, std::string_view part);
 

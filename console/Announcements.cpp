@@ -33,8 +33,7 @@ void MainModel::AttachTimers(TimerSource& timers) {
 std::string MainModel::JudgeText(int unit) const { return Text("Say.Judge") + " " + std::to_string(unit); }
 
 void MainModel::CommandUnavailable() {
-  const bool open = frmMTEs_ && frmMTEs_->COMPort.IsOpen();
-  Announcements.Announce(Text(open ? "Say.NeedUnits" : "Say.NeedPort"));
+  Announcements.Announce(Text(PortIsOpen() ? "Say.NeedUnits" : "Say.NeedPort"));
 }
 
 // SetMenu follows every change of the port and every phase that ends, so the port's state

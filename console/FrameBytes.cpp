@@ -11,17 +11,6 @@ namespace telvane {
 
 namespace {
 
-bool AllHex(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-  });
-}
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Builds the field list left to right; a field the frame is too short for is cut at its end.
 class Fields {
  public:
@@ -72,7 +61,7 @@ FrameBytes DescribeFrame(std::string_view bytes) {
   const bool serialAddress = all.size() > 1 && all[1] == '#';
   const std::size_t addressLength = serialAddress ? 5 : 4;
   const std::string_view address = fields.Peek(addressLength);
-  fields.Add("address", addressLength, !serialAddress && (address.size() != 4 || !AllHex(address)));
+  fields.Add("address", addressLength, !serialAddress && (address.size() != 4 || !ParseHex(address)));
   const std::string_view kind = fields.Peek(1);
   fields.Add("kind", 1, kind != "#" && kind != "$");
   const std::string code(fields.Peek(2));
@@ -84,7 +73,7 @@ FrameBytes DescribeFrame(std::string_view bytes) {
     // The length field counts the payload, with STX in the frames the program builds.
     const std::string_view length = all.substr(fields.At(), stx - fields.At());
     const std::size_t payload = eot - stx - 1;
-    const auto value = AllHex(length) ? ParseHex(length) : std::nullopt;
+    const auto value = ParseHex(length);
     const bool lengthRight = value && (static_cast<std::size_t>(*value) == payload ||
                                        static_cast<std::size_t>(*value) == payload + 1);
     fields.Add("length", length.size(), !lengthRight);
@@ -127,6 +116,6 @@ std::string HexBytes(std::string_view bytes) {
   return text;
 }
 
-std::string ReadableBytes(std::string_view bytes) { return Readable(Latin1ToUtf8(bytes)); }
+std::string ReadableFrameBytes(std::string_view bytes) { return Readable(Latin1ToUtf8(bytes)); }
 
 }  // namespace telvane

@@ -34,8 +34,10 @@ FrameBytes DescribeFrame(std::string_view bytes);
 // on the wire; none for any other line.
 std::optional<std::string> FrameOfTraceLine(std::string_view line);
 
-// "01 30 33" and "<SOH>03": a field's bytes side by side.
+// "01 30 33" and "<SOH>03": a field's bytes side by side. The readable form shows the wire's
+// bytes as the trace does (ISO 8859-1, control bytes by name), unlike ReadableBytes for a
+// file's bytes, which names every stray byte by its code.
 std::string HexBytes(std::string_view bytes);
-std::string ReadableBytes(std::string_view bytes);
+std::string ReadableFrameBytes(std::string_view bytes);
 
 }  // namespace telvane

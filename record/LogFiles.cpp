@@ -26,11 +26,6 @@ std::string Joined(std::string folder, std::initializer_list<const char*> parts)
 
 bool Set(const char* value) { return value && *value; }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 int Number(std::string_view digits) { return ParseInt(digits).value_or(0); }
 
 // "telvane-YYYYMMDD-HHMMSS[-N].log" as (start, try number); nothing for any other name.

@@ -1,6 +1,7 @@
 #include "reports/CheckCsv.h"
 
 #include "common/Translator.h"
+#include "reports/CheckJson.h"
 #include "reports/VerdictTexts.h"
 
 namespace telvane {
@@ -9,16 +10,6 @@ namespace {
 
 std::string Maybe(std::optional<int> n) { return n ? std::to_string(*n) : std::string(); }
 std::string YesNo(std::optional<bool> flag) { return flag ? (*flag ? "yes" : "no") : ""; }
-
-// The words a program matches on: the English verdicts with "_" for the blank.
-std::string VerdictCode(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::Ready: return "ready";
-    case Verdict::Warning: return "warning";
-    case Verdict::NotReady: break;
-  }
-  return "not_ready";
-}
 
 }  // namespace
 

@@ -85,7 +85,7 @@ std::string ReasonJson(const VerdictReason& reason, const Translator& english, i
   std::string out;
   ObjectWriter object(out, indent);
   object.Text("kind", NameOf(KindNames, reason.What));
-  object.Text("severity", NameOf(VerdictNames, reason.Severity));
+  object.Text("severity", VerdictCode(reason.Severity));
   object.Number("value", reason.Value);
   object.Number("limit", reason.Limit);
   object.Text("since", reason.Since);
@@ -117,7 +117,7 @@ std::string UnitJson(const CheckedUnit& unit, const Translator& english, int ind
   object.Number("bad_check", link.BadCheck);
   object.Flag("most_lost", link.MostLost);
   object.Flag("slowest", link.Slowest);
-  object.Text("verdict", NameOf(VerdictNames, unit.Result));
+  object.Text("verdict", VerdictCode(unit.Result));
   std::string reasons = "[";
   for (const VerdictReason& reason : unit.Reasons) {
     reasons += (reasons.size() > 1 ? ",\n" : "\n") + std::string(indent + 4, ' ') +
@@ -259,6 +259,8 @@ std::optional<CheckedUnit> UnitFrom(const JsonValue& json) {
 
 }  // namespace
 
+const char* VerdictCode(Verdict verdict) { return NameOf(VerdictNames, verdict); }
+
 std::string CheckResultsJson(const CheckResults& results) {
   Translator english;
   LoadVerdictTexts(english);
@@ -291,7 +293,7 @@ std::string CheckResultsJson(const CheckResults& results) {
   object.Number("echo_loops", results.EchoLoops);
   object.Number("echo_interval_ms", results.EchoIntervalMs);
   object.Text("ending", NameOf(EndNames, results.Ending));
-  object.Text("verdict", NameOf(VerdictNames, results.LineVerdict));
+  object.Text("verdict", VerdictCode(results.LineVerdict));
   object.Number("ready_count", results.ReadyCount);
   object.Number("expected_count", results.ExpectedCount);
   std::string line;

@@ -11,6 +11,8 @@
 namespace telvane {
 
 std::string CheckResultsJson(const CheckResults& results);
+// A verdict as the report files name it for programs: "ready", "warning", "not_ready".
+const char* VerdictCode(Verdict verdict);
 // The results a file of CheckResultsJson holds; nothing for any other text, also for a field
 // of the wrong type.
 std::optional<CheckResults> CheckResultsFromJson(std::string_view json);

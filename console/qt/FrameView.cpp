@@ -77,7 +77,7 @@ void FrameView::ShowFrame(const std::optional<std::string>& bytes) {
                       .arg(name.toHtmlEscaped())
                       .arg(field.Start + 1)
                       .arg(ToQ(HexBytes(part)).toHtmlEscaped())
-                      .arg(ToQ(ReadableBytes(part)).toHtmlEscaped());
+                      .arg(ToQ(ReadableFrameBytes(part)).toHtmlEscaped());
     const QString mark = field.Wrong ? text_("lblWrongField") : QString();
     row += QString("<td>%1</td>").arg(mark.toHtmlEscaped());
     html += field.Wrong ? "<tr style='color:#b00000;font-weight:bold'>" + row + "</tr>"

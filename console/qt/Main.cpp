@@ -156,8 +156,11 @@ void TfrmMain::BuildReadinessBand() {
 void TfrmMain::RetranslateUi() {
   for (const auto& [name, show] : captions_) show(ToQ(model_.siLangRT1.Text(name)));
   FitTexts();
-  if (ledToolTips_) RenderLinkStats();
-  for (int unit = 1; unit <= MaxUnits; ++unit) DescribeLed(unit);
+  // The link figures' tool tips describe each indicator on their way.
+  if (ledToolTips_)
+    RenderLinkStats();
+  else
+    for (int unit = 1; unit <= MaxUnits; ++unit) DescribeLed(unit);
   if (linkStats_) linkStats_->RetranslateUi();
   emit Retranslated();
 }

@@ -24,7 +24,7 @@ std::string Layout(const FrameBytes& frame) {
   for (const FrameField& f : frame.Fields) {
     if (!text.empty()) text += ' ';
     text +=
-        f.Name + "=" + ReadableBytes(frame.Bytes.substr(f.Start, f.Count)) + (f.Wrong ? "!" : "");
+        f.Name + "=" + ReadableFrameBytes(frame.Bytes.substr(f.Start, f.Count)) + (f.Wrong ? "!" : "");
   }
   return text;
 }
