@@ -54,17 +54,6 @@ std::variant<std::vector<int>, ExpectedUnitsError> ParseExpectedUnits(std::strin
   return judges;
 }
 
-std::string ExpectedUnitsText(const std::vector<int>& judges) {
-  bool counted = !judges.empty();
-  for (std::size_t i = 0; i < judges.size(); ++i) counted = counted && judges[i] == static_cast<int>(i + 1);
-  if (counted) return std::to_string(judges.size());
-  std::string text;
-  for (int judge : judges) text += (text.empty() ? "" : ",") + std::to_string(judge);
-  // One judge alone would read back as a count: a trailing comma keeps it a list.
-  if (judges.size() == 1) text += ",";
-  return text;
-}
-
 std::string ExpectedUnitsMessage(const ExpectedUnitsError& error, const Translator& translator) {
   const char* key = "Check.ExpectEmpty";
   switch (error.What) {

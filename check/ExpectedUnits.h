@@ -29,10 +29,6 @@ struct ExpectedUnitsError {
 // numbers separated by commas are judge numbers ("9," is judge 9 alone).
 std::variant<std::vector<int>, ExpectedUnitsError> ParseExpectedUnits(std::string_view text);
 
-// The shortest text that reads back as `judges`: "11" for judges 1 to 11, "9," for judge 9
-// alone, else "1,2,4".
-std::string ExpectedUnitsText(const std::vector<int>& judges);
-
 // The message for the dialog and the command line, naming the wrong part.
 std::string ExpectedUnitsMessage(const ExpectedUnitsError& error, const Translator& translator);
 

@@ -41,6 +41,13 @@ std::string Fill(std::string_view pattern, std::string_view first, std::string_v
   return text;
 }
 
+// 10000 as "10,000".
+std::string GroupedNumber(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 }  // namespace
 
 bool ShownAsItIs(std::string_view line) {
@@ -114,12 +121,6 @@ std::optional<TraceMatch> FindNext(const TraceFinder& finder, std::size_t count,
     }
   }
   return std::nullopt;
-}
-
-std::string GroupedNumber(std::size_t number) {
-  std::string digits = std::to_string(number);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
 }
 
 std::string MatchCountText(const FindResult& result, const std::optional<TraceMatch>& current,

@@ -4,7 +4,6 @@
 // wrap. Counting stops at FindLimit matches, so a text that matches every character of a full
 // trace is answered as quickly as a rare one.
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,7 +69,4 @@ std::optional<TraceMatch> FindNext(const TraceFinder& finder, std::size_t count,
 // "12 of 340", "12 of over 10,000", "over 10,000" for a match past the limit, "0 of 0".
 std::string MatchCountText(const FindResult& result, const std::optional<TraceMatch>& current,
                            std::string_view of, std::string_view over);
-// 10000 as "10,000".
-std::string GroupedNumber(std::size_t number);
-
 }  // namespace telvane

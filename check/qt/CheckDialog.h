@@ -8,7 +8,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include <optional>
 
 #include "check/CheckRun.h"
 #include "settings/ReadinessSettings.h"

@@ -65,7 +65,6 @@ class Trace : public QWidget {
   void SetFilterTexts(QString hidden, QString empty);
 
   void SetShowTimes(bool show);
-  bool ShowTimes() const { return showTimes_; }
 
   // Find: every match of `text` highlighted, the current one made visible.
   void SetFind(const std::string& text, FindOptions options);

@@ -116,7 +116,6 @@ bool TraceFindBar::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-QString TraceFindBar::CountText() const { return count_->text(); }
 
 void TraceFindBar::Search() {
   if (!isVisible()) return;

@@ -28,7 +28,6 @@ class TraceFindBar : public QWidget {
   void SetTexts(const QString& find, const QString& matchCase, const QString& wholeWord,
                 const QString& previous, const QString& next, const QString& close,
                 const QString& of, const QString& over);
-  QString CountText() const;
 
  signals:
   void openChanged(bool open);

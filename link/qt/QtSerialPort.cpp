@@ -189,7 +189,7 @@ void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
   if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
   const std::string reason = port_.errorString().toStdString();
   emit Lost(number_, Device(), QString::fromStdString(reason));
-  lost_ = LostAdapter{number_, openPath_, openFacts_, {}};
+  lost_ = LostAdapter{openPath_, openFacts_, {}};
   lost_->Since.start();
   Close();
   if (onGone_) onGone_(reason);

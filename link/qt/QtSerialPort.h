@@ -79,7 +79,6 @@ class QtSerialPort : public QObject, public SerialPort {
   std::string openPath_;
   DeviceFacts openFacts_;
   struct LostAdapter {
-    int Number;
     std::string Path;
     DeviceFacts Facts;
     QElapsedTimer Since;

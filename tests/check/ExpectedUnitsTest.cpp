@@ -8,6 +8,19 @@
 namespace telvane {
 namespace {
 
+// The shortest text that reads back as `judges`: "11" for judges 1 to 11, "9," for judge 9
+// alone, else "1,2,4"; the parser must read each back.
+std::string ExpectedUnitsText(const std::vector<int>& judges) {
+  bool counted = !judges.empty();
+  for (std::size_t i = 0; i < judges.size(); ++i) counted = counted && judges[i] == static_cast<int>(i + 1);
+  if (counted) return std::to_string(judges.size());
+  std::string text;
+  for (int judge : judges) text += (text.empty() ? "" : ",") + std::to_string(judge);
+  // One judge alone would read back as a count: a trailing comma keeps it a list.
+  if (judges.size() == 1) text += ",";
+  return text;
+}
+
 TEST(ExpectedUnitsTest, ACountOrAListGivesTheJudgesAndReadsBackFromItsText) {
   struct Case {
     const char* text;
