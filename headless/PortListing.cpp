@@ -1,7 +1,5 @@
 #include "headless/PortListing.h"
 
-#include <filesystem>
-#include <system_error>
 
 #include "link/PortDescription.h"
 
@@ -14,9 +12,7 @@ std::string ListPorts(const PortMap& map, const DeviceInfo& info, const UserIden
     const std::string device = map.Device(n);
     if (device.empty()) continue;
     const PortState state = DiagnosePort(device, who, procRoot);
-    std::error_code error;
-    // A name with nothing behind it (most of the default table) is no port at all.
-    if (state.Use == PortUse::Missing && !std::filesystem::is_symlink(device, error)) continue;
+    if (NothingAt(device, state)) continue;
     const DeviceFacts facts = state.Use == PortUse::NotSerial ? DeviceFacts{} : info.Read(device);
     lines += DescribePort(n, device, facts, state.Why) + "\n";
   }

@@ -160,6 +160,11 @@ PortState DiagnosePort(const std::string& path, const UserIdentity& who, const s
 
 #endif
 
+bool NothingAt(const std::string& path, const PortState& state) {
+  std::error_code error;
+  return state.Use == PortUse::Missing && !fs::is_symlink(path, error);
+}
+
 std::string PortProblem(const std::string& path) {
   const PortState state = DiagnosePort(path, UserIdentity::Current());
   return state.Use == PortUse::Free ? std::string() : state.Why;

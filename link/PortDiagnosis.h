@@ -43,6 +43,10 @@ std::optional<PortState> FileTrouble(const std::string& path);
 PortState DiagnosePort(const std::string& path, const UserIdentity& who,
                        const std::string& procRoot = "/proc");
 
+// Nothing at all at `path`, not even a link to a device that has gone: most of the usual
+// device names have no device behind them and are no port to mention.
+bool NothingAt(const std::string& path, const PortState& state);
+
 // The reason the user this program runs as cannot use `path`, empty when it can: the one
 // sentence every place that reports a failed open adds.
 std::string PortProblem(const std::string& path);

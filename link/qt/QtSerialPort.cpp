@@ -63,8 +63,7 @@ bool QtSerialPort::Probe(int number) {
   // Nothing at the path is no news (most default names have no device behind them); anything
   // else that cannot be opened is explained.
   const PortState state = DiagnosePort(path, UserIdentity::Current());
-  std::error_code error;
-  if (state.Use == PortUse::Missing && !std::filesystem::is_symlink(path, error)) return false;
+  if (NothingAt(path, state)) return false;
   probeFailure_ = state.Use == PortUse::Free ? path + " cannot be opened as a serial port" : state.Why;
   return false;
 }
