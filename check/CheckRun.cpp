@@ -115,7 +115,7 @@ void CheckRun::StepScan() {
 void CheckRun::StepDisplay() {
   const std::int64_t now = timers_.NowUs();
   auto acked = [this](int judge) {
-    return engine_.Stats.Report(judge).Acks - acksBefore_[Index(judge)] >= DisplayFrames;
+    return engine_.Stats.Report(judge).Acks - acksBefore_[Index(judge)] >= TfrmMTEs::DiveFrames;
   };
   if (!displaySentUs_ && engine_.SendList.Empty()) displaySentUs_ = now;
   const bool all = std::all_of(found_.begin(), found_.end(), acked);

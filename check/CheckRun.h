@@ -44,8 +44,6 @@ class CheckRun {
   // A scan normally ends within seconds; one that goes on is held by a unit that never
   // acknowledges its judge number, and the check goes on without that acknowledgement.
   static constexpr int ScanLimitMs = 20000;
-  // Frames of the test dive: clear, diver's name, dive, award entry.
-  static constexpr int DisplayFrames = 4;
   // After the last frame of the test dive, how long acknowledgements are still awaited.
   static constexpr int DisplayGraceMs = 1000;
 

@@ -12,10 +12,6 @@ namespace telvane {
 
 namespace {
 
-// A dive is a clear, the diver's name, the dive and the award request: four frames, each
-// acknowledged by every unit it reached.
-constexpr int DiveFrames = 4;
-
 std::string NumberList(const std::vector<int>& numbers) {
   std::string text;
   for (int n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
@@ -88,7 +84,7 @@ void MainModel::WatchDive() {
     if (judge.size() == 2 && UnitNumber(judge[1]) != 0) diveAcks_[UnitNumber(judge[1])] = 0;
   if (!diveWait_ || diveAcks_.empty()) return;
   diveWait_->Stop();
-  diveWait_->SetInterval(DiveFrames * Engine().ScanTimer->Interval() + 1000);
+  diveWait_->SetInterval(TfrmMTEs::DiveFrames * Engine().ScanTimer->Interval() + 1000);
   diveWait_->Start();
 }
 
@@ -99,7 +95,7 @@ void MainModel::WatchDiveAcks(std::string_view line) {
   auto it = diveAcks_.find(unit);
   if (it == diveAcks_.end()) return;
   ++it->second;
-  if (std::all_of(diveAcks_.begin(), diveAcks_.end(), [](auto& j) { return j.second >= DiveFrames; }))
+  if (std::all_of(diveAcks_.begin(), diveAcks_.end(), [](auto& j) { return j.second >= TfrmMTEs::DiveFrames; }))
     DiveWaitOver();
 }
 
@@ -107,7 +103,7 @@ void MainModel::DiveWaitOver() {
   if (diveWait_) diveWait_->Stop();
   std::vector<int> silent;
   for (const auto& [unit, acks] : diveAcks_)
-    if (acks < DiveFrames) silent.push_back(unit);
+    if (acks < TfrmMTEs::DiveFrames) silent.push_back(unit);
   diveAcks_.clear();
   Announcements.Announce(silent.empty() ? Text("Say.AckedByAll")
                                         : Text("Say.NotAcked") + " " + NumberList(silent));

@@ -59,7 +59,9 @@ class TfrmMTEs {
   void SendBuzz();
   void SetKeepAlive(bool on);
 
-  // Dive broadcast.
+  // Dive broadcast. A dive is four frames, each acknowledged by every unit it reached: the
+  // clear, the diver's name, the dive and the award request.
+  static constexpr int DiveFrames = 4;
   void SendNextDive();
   // `diveLine` is a line of DiveTable; `oneUnitAddress` the unit address written twice.
   void SendDive(std::string_view diveLine);
