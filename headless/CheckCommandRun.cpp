@@ -69,10 +69,10 @@ bool CheckCommandRun::PrepareFiles() {
 }
 
 bool CheckCommandRun::OpenPort() {
-  const auto reason = ChoosePort(window_, engine_, options_.Port);
-  if (!reason) return true;
+  const auto refusal = ChoosePort(window_, engine_, options_.Port);
+  if (!refusal) return true;
   for (ReportFile& file : files_) file.Discard();
-  End(Refused, "cannot open " + PortName() + (reason->empty() ? "" : ": " + *reason));
+  End(Refused, *refusal);
   return false;
 }
 
@@ -147,10 +147,6 @@ void CheckCommandRun::End(int status, const std::string& reason) {
   if (!reason.empty()) err_ << "telvane: " << reason << std::endl;
   status_ = status;
   if (onFinished_) onFinished_(status);
-}
-
-std::string CheckCommandRun::PortName() const {
-  return "port " + std::to_string(options_.Port) + " (" + engine_.COMPort.DeviceName(options_.Port) + ")";
 }
 
 }  // namespace telvane

@@ -66,7 +66,6 @@ class CheckCommandRun {
   void Print(const CheckResults& results);
   bool WriteFiles(const CheckResults& results);
   void End(int status, const std::string& reason);
-  std::string PortName() const;
 
   MainModel& window_;
   TfrmMTEs& engine_;

@@ -7,7 +7,10 @@
 
 namespace telvane {
 
-std::optional<std::string> ChoosePort(MainModel& window, TfrmMTEs& engine, int number) {
+namespace {
+
+// Why port `number` is not open; empty when the port said nothing.
+std::optional<std::string> OpenPort(MainModel& window, TfrmMTEs& engine, int number) {
   const std::string wanted = std::to_string(number);
   const auto& items = window.PortItems;
   const auto item =
@@ -32,6 +35,18 @@ std::optional<std::string> ChoosePort(MainModel& window, TfrmMTEs& engine, int n
   quiet();
   if (engine.COMPort.IsOpen()) return std::nullopt;
   return message;
+}
+
+}  // namespace
+
+std::optional<std::string> ChoosePort(MainModel& window, TfrmMTEs& engine, int number) {
+  const auto reason = OpenPort(window, engine, number);
+  if (!reason) return std::nullopt;
+  return "cannot open " + PortName(engine, number) + (reason->empty() ? "" : ": " + *reason);
+}
+
+std::string PortName(const TfrmMTEs& engine, int number) {
+  return "port " + std::to_string(number) + " (" + engine.COMPort.DeviceName(number) + ")";
 }
 
 }  // namespace telvane

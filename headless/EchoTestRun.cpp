@@ -51,9 +51,9 @@ void EchoTestRun::Start() {
 }
 
 bool EchoTestRun::OpenPort() {
-  const auto reason = ChoosePort(window_, engine_, options_.Port);
-  if (!reason) return true;
-  Finish(Refused, "cannot open " + PortName() + (reason->empty() ? "" : ": " + *reason), false);
+  const auto refusal = ChoosePort(window_, engine_, options_.Port);
+  if (!refusal) return true;
+  Finish(Refused, *refusal, false);
   return false;
 }
 
@@ -194,9 +194,6 @@ void EchoTestRun::Finish(int status, const std::string& reason, bool measured) {
   if (onFinished_) onFinished_(status);
 }
 
-std::string EchoTestRun::PortName() const {
-  return "port " + std::to_string(options_.Port) + " (" +
-         engine_.COMPort.DeviceName(options_.Port) + ")";
-}
+std::string EchoTestRun::PortName() const { return telvane::PortName(engine_, options_.Port); }
 
 }  // namespace telvane
