@@ -15,11 +15,6 @@ namespace telvane {
 
 namespace {
 
-std::string Replaced(std::string text, const std::string& mark, const std::string& value) {
-  if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
-  return text;
-}
-
 std::size_t Index(int judge) { return static_cast<std::size_t>(judge - 1); }
 
 }  // namespace
@@ -84,7 +79,7 @@ void CheckRun::Step() {
         Finish(CheckResults::End::Completed);
         return;
       }
-      Progress(Replaced(Replaced(Text("Check.StepEcho"), "{a}", std::to_string(LoopsDone())), "{b}",
+      Progress(Filled(Filled(Text("Check.StepEcho"), "{a}", std::to_string(LoopsDone())), "{b}",
                         std::to_string(options_.Loops)),
                LoopsDone() % 10 == 0);
       return;
@@ -136,8 +131,8 @@ void CheckRun::StepAwards() {
   awards_ = window_.Awards();
   std::string waiting;
   for (int judge : AwardsMissing())
-    waiting += (waiting.empty() ? "" : ", ") + Replaced(Text("Check.JudgeN"), "{n}", std::to_string(judge));
-  Progress(Replaced(Text("Check.StepAwards"), "{j}", waiting));
+    waiting += (waiting.empty() ? "" : ", ") + Filled(Text("Check.JudgeN"), "{n}", std::to_string(judge));
+  Progress(Filled(Text("Check.StepAwards"), "{j}", waiting));
   const bool writtenBack =
       !engine_.PollingAwards && !engine_.DisplayingAwards && engine_.SendList.Empty();
   const bool overTime = timers_.NowUs() - stageStartUs_ >
@@ -160,7 +155,7 @@ void CheckRun::StartEcho() {
   echoStarted_ = true;
   engine_.Loops = options_.Loops;
   window_.SpTBXEchoClick();
-  Progress(Replaced(Replaced(Text("Check.StepEcho"), "{a}", "0"), "{b}", std::to_string(options_.Loops)));
+  Progress(Filled(Filled(Text("Check.StepEcho"), "{a}", "0"), "{b}", std::to_string(options_.Loops)));
 }
 
 std::vector<int> CheckRun::AwardsMissing() const {

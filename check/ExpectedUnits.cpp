@@ -62,9 +62,7 @@ std::string ExpectedUnitsMessage(const ExpectedUnitsError& error, const Translat
     case ExpectedUnitsError::Kind::OutOfRange: key = "Check.ExpectOutOfRange"; break;
     case ExpectedUnitsError::Kind::Repeated: key = "Check.ExpectRepeated"; break;
   }
-  std::string text = translator.Text(key);
-  if (const auto at = text.find("{p}"); at != std::string::npos) text.replace(at, 3, error.Part);
-  return text;
+  return Filled(translator.Text(key), "{p}", error.Part);
 }
 
 }  // namespace telvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Text.h"
 #include "reports/VerdictTexts.h"
 
 namespace telvane {
@@ -64,10 +65,8 @@ void JudgeUnit(CheckedUnit& unit, const CheckResults& results) {
   for (const VerdictReason& reason : unit.Reasons) unit.Result = std::max(unit.Result, reason.Severity);
 }
 
-std::string Counted(std::string text, int ready, int of) {
-  for (const auto& [mark, value] : {std::pair{"{n}", ready}, std::pair{"{m}", of}})
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, 3, std::to_string(value));
-  return text;
+std::string Counted(const std::string& text, int ready, int of) {
+  return Filled(Filled(text, "{n}", std::to_string(ready)), "{m}", std::to_string(of));
 }
 
 }  // namespace

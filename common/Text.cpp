@@ -31,6 +31,11 @@ std::string HoursMinutesSeconds(std::int64_t ms, std::string_view separator) {
          sep + Decimal(static_cast<int>(seconds % 60), 2);
 }
 
+std::string Filled(std::string text, std::string_view mark, std::string_view value) {
+  if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  return text;
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });

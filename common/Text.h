@@ -28,6 +28,10 @@ std::optional<int> ParseInt(std::string_view text);
 // True when the text is one or more of the digits 0-9 and nothing else (no sign, no blank).
 bool AllDigits(std::string_view text);
 
+// `text` with the first `mark` in it replaced by `value`: how a translated text's place
+// holder ("{n}", "%1") gets its figure. A text without the mark is returned as it is.
+std::string Filled(std::string text, std::string_view mark, std::string_view value);
+
 // True when `part` stands anywhere in `text`.
 bool Contains(std::string_view text, std::string_view part);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Text.h"
 #include "record/LogFormat.h"
 
 namespace telvane {
@@ -33,12 +34,7 @@ bool WordByte(char c) {
 
 // `pattern` with "%1" and "%2" replaced.
 std::string Fill(std::string_view pattern, std::string_view first, std::string_view second) {
-  std::string text(pattern);
-  for (const auto& [mark, value] :
-       {std::pair{std::string_view("%1"), first}, std::pair{std::string_view("%2"), second}})
-    if (const auto at = text.find(mark); at != std::string::npos)
-      text.replace(at, mark.size(), value);
-  return text;
+  return Filled(Filled(std::string(pattern), "%1", first), "%2", second);
 }
 
 // 10000 as "10,000".
